@@ -1,0 +1,27 @@
+// The game's application object: surface attributes, the launch sequence and the trips to the
+// background. Audio is left alone on those trips: the screens decide what plays.
+#pragma once
+
+#include "engine/core/Application.h"
+
+namespace tl {
+class Scene;
+}
+
+class GameApp : public tl::Application {
+public:
+    static constexpr const char* kViewName = "thisGame";
+    static constexpr float kDesignWidth = 640, kDesignHeight = 960;
+    static constexpr const char* kSearchPaths[] = {"Armatures", "misc", "scenes", "sounds"};
+
+    void initGLContextAttrs() override;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    // The scene the launch shows first.
+    static tl::Scene* createFirstScene();
+};
+
+// The library's start hook: the platform calls it once when it loads the game.
+extern "C" void tessaloo_app_init();

@@ -1,0 +1,76 @@
+// The base of every action: something that changes a node over time, stepped once a frame by the
+// action manager. Interval actions map elapsed time to a progress t in [0, 1] and apply update(t);
+// instant actions do their work once, when first stepped.
+#pragma once
+
+#include "engine/core/Ref.h"
+
+namespace tl {
+
+class Node;
+
+class Action : public Ref {
+public:
+    static constexpr int kInvalidTag = -1;
+
+    virtual void startWithTarget(Node* target);
+    // Called when the action finishes or is removed; the target is forgotten.
+    virtual void stop() { target_ = nullptr; }
+    virtual bool isDone() const = 0;
+    // One frame of dt seconds.
+    virtual void step(float dt) = 0;
+    // Progress t in [0, 1]; may be outside for overshooting easings.
+    virtual void update(float t) = 0;
+
+    Node* getTarget() const { return target_; }
+    Node* getOriginalTarget() const { return originalTarget_; }
+    int getTag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
+protected:
+    Node* target_ = nullptr;
+    Node* originalTarget_ = nullptr;
+    int tag_ = kInvalidTag;
+};
+
+// An action with a known length. Repeats, sequences and easings are built from these.
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return duration_; }
+    void setDuration(float d) { duration_ = d; }
+    // A fresh copy that can run on another node.
+    virtual FiniteTimeAction* clone() const = 0;
+
+protected:
+    float duration_ = 0;
+};
+
+// Time comparisons allow for the rounding of summed frame steps, so that a "wait t" completes in the
+// first frame whose accumulated time reaches t.
+inline constexpr double kTimeEpsilon = 1e-5;
+
+class ActionInterval : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override;
+    double getElapsed() const { return elapsed_; }
+    // Time past the end of the action after the last step (the part of a frame the next step gets).
+    double overshoot() const { return elapsed_ > duration_ ? elapsed_ - duration_ : 0.0; }
+
+protected:
+    bool initWithDuration(float d);
+    double elapsed_ = 0;
+};
+
+class ActionInstant : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override { return done_; }
+
+protected:
+    bool done_ = false;
+};
+
+}  // namespace tl

@@ -1,0 +1,209 @@
+#include "engine/actions/ActionManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Node.h"
+
+namespace tl {
+
+ActionManager::~ActionManager() { removeAllActions(); }
+
+ActionManager::Element* ActionManager::elementFor(const Node* target) const {
+    if (!target || target->actionSlot_ < 0) return nullptr;
+    return &elements_[static_cast<size_t>(target->actionSlot_)];
+}
+
+ActionManager::Element& ActionManager::ensureElement(Node* target, bool paused) {
+    if (Element* e = elementFor(target)) return *e;
+    target->retain();
+    target->actionSlot_ = static_cast<int>(elements_.size());
+    elements_.push_back(Element{target, {}, paused});
+    return elements_.back();
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (!action || !target) return;
+    action->retain();
+    if (updating_) {
+        // Started after this frame's step; see the header.
+        target->retain();
+        pending_.push_back({action, target, paused});
+        return;
+    }
+    Element& e = ensureElement(target, paused);
+    e.actions.push_back(action);
+    action->startWithTarget(target);
+}
+
+void ActionManager::dropAction(Element& e, size_t index) {
+    Action* a = e.actions[index];
+    if (!a) return;
+    e.actions[index] = nullptr;
+    needsCompact_ = true;
+    a->stop();
+    a->release();
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) return;
+    for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+        if (it->action == action) {
+            Pending p = *it;
+            pending_.erase(it);
+            p.action->release();
+            p.target->release();
+            return;
+        }
+    }
+    Element* e = elementFor(action->getOriginalTarget());
+    if (!e) return;
+    for (size_t i = 0; i < e->actions.size(); ++i) {
+        if (e->actions[i] == action) {
+            dropAction(*e, i);
+            break;
+        }
+    }
+    if (!updating_) compact();
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    if (!target) return;
+    for (size_t i = 0; i < pending_.size();) {
+        if (pending_[i].target == target) {
+            Pending p = pending_[i];
+            pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+            p.action->release();
+            p.target->release();
+        } else {
+            ++i;
+        }
+    }
+    Element* e = elementFor(target);
+    if (!e) return;
+    for (size_t i = 0; i < e->actions.size(); ++i) dropAction(*e, i);
+    if (!updating_) compact();
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+        if (it->target == target && it->action->getTag() == tag) {
+            Pending p = *it;
+            pending_.erase(it);
+            p.action->release();
+            p.target->release();
+            return;
+        }
+    }
+    Element* e = elementFor(target);
+    if (!e) return;
+    for (size_t i = 0; i < e->actions.size(); ++i) {
+        if (e->actions[i] && e->actions[i]->getTag() == tag) {
+            dropAction(*e, i);
+            break;
+        }
+    }
+    if (!updating_) compact();
+}
+
+void ActionManager::removeAllActions() {
+    std::vector<Node*> targets;
+    for (auto& e : elements_) targets.push_back(e.target);
+    for (Node* t : targets) removeAllActionsFromTarget(t);
+    for (auto& p : pending_) {
+        p.action->release();
+        p.target->release();
+    }
+    pending_.clear();
+    if (!updating_) compact();
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    if (Element* e = elementFor(target))
+        for (Action* a : e->actions)
+            if (a && a->getTag() == tag) return a;
+    for (auto& p : pending_)
+        if (p.target == target && p.action->getTag() == tag) return p.action;
+    return nullptr;
+}
+
+size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
+    size_t n = 0;
+    if (Element* e = elementFor(target)) n = static_cast<size_t>(std::count_if(
+                                             e->actions.begin(), e->actions.end(), [](Action* a) { return a; }));
+    for (auto& p : pending_)
+        if (p.target == target) ++n;
+    return n;
+}
+
+void ActionManager::pauseTarget(Node* target) {
+    if (Element* e = elementFor(target)) e->paused = true;
+    for (auto& p : pending_)
+        if (p.target == target) p.paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    if (Element* e = elementFor(target)) e->paused = false;
+    for (auto& p : pending_)
+        if (p.target == target) p.paused = false;
+}
+
+size_t ActionManager::targetCount() const {
+    return static_cast<size_t>(std::count_if(elements_.begin(), elements_.end(),
+                                             [](const Element& e) { return !e.actions.empty(); }));
+}
+
+void ActionManager::update(float dt) {
+    updating_ = true;
+    // Elements appended during the loop are only pending ones, which wait; index-based for safety.
+    const size_t count = elements_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (elements_[i].paused) continue;
+        for (size_t j = 0; j < elements_[i].actions.size(); ++j) {
+            Action* a = elements_[i].actions[j];
+            if (!a) continue;
+            // Held across the step: its call-backs may stop it (and everything else on the target).
+            a->retain();
+            a->step(dt);
+            Element& e = elements_[i];
+            if (e.actions[j] == a && a->isDone()) dropAction(e, j);
+            a->release();
+            if (e.paused) break;
+        }
+    }
+    updating_ = false;
+    compact();
+
+    // Actions run during the step join now and take their first step next frame.
+    std::vector<Pending> pending;
+    pending.swap(pending_);
+    for (auto& p : pending) {
+        Element& e = ensureElement(p.target, p.paused);
+        e.actions.push_back(p.action);
+        p.action->startWithTarget(p.target);
+        p.target->release();
+    }
+}
+
+void ActionManager::compact() {
+    if (!needsCompact_) return;
+    needsCompact_ = false;
+    std::vector<Node*> toRelease;
+    size_t out = 0;
+    for (size_t i = 0; i < elements_.size(); ++i) {
+        Element& e = elements_[i];
+        std::erase(e.actions, nullptr);
+        if (e.actions.empty()) {
+            e.target->actionSlot_ = -1;
+            toRelease.push_back(e.target);
+            continue;
+        }
+        if (out != i) elements_[out] = std::move(e);
+        elements_[out].target->actionSlot_ = static_cast<int>(out);
+        ++out;
+    }
+    elements_.resize(out);
+    // Last: releasing may destroy a node, whose destructor calls back in here.
+    for (Node* n : toRelease) n->release();
+}
+
+}  // namespace tl

@@ -1,0 +1,57 @@
+// Steps every running action once a frame, target by target in the order targets first got an action,
+// and each target's actions in the order they were run. Actions added while the manager is stepping
+// start in the next frame, so a chain never gets a frame's time twice.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/actions/Action.h"
+
+namespace tl {
+
+class Node;
+
+class ActionManager {
+public:
+    ActionManager() = default;
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeAllActionsFromTarget(Node* target);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActions();
+    Action* getActionByTag(int tag, const Node* target) const;
+    size_t numberOfRunningActionsInTarget(const Node* target) const;
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    size_t targetCount() const;
+
+    void update(float dt);
+
+private:
+    struct Element {
+        Node* target = nullptr;          // retained while it has actions
+        std::vector<Action*> actions;    // retained; null = removed during a step
+        bool paused = false;
+    };
+    Element* elementFor(const Node* target) const;
+    Element& ensureElement(Node* target, bool paused);
+    void dropAction(Element& e, size_t index);
+    void compact();
+
+    mutable std::vector<Element> elements_;
+    struct Pending {
+        Action* action;
+        Node* target;
+        bool paused;
+    };
+    std::vector<Pending> pending_;   // retained action and target
+    bool updating_ = false;
+    bool needsCompact_ = false;
+};
+
+}  // namespace tl

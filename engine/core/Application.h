@@ -1,0 +1,29 @@
+// The application object the platform drives: surface attributes before the surface exists, the end
+// of launching, and the trips to the background and back. One per process.
+#pragma once
+
+namespace tl {
+
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application* getInstance();
+
+    virtual void initGLContextAttrs() {}
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+};
+
+// What a platform calls. Background also writes the settings out: the process may be killed there.
+namespace lifecycle {
+bool launch();
+void enterBackground();
+void enterForeground();
+}  // namespace lifecycle
+
+}  // namespace tl

@@ -1,0 +1,88 @@
+// The audio front: the backend in force, the name-to-file resolver, and the silent fallback backend.
+#include "engine/media/Audio.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/platform/Log.h"
+
+namespace tl {
+namespace {
+
+// Stands in while no real backend is set, so a sound call never needs a null check.
+class SilentAudio : public AudioBackend {
+public:
+    void playMusic(const std::string&, bool) override {}
+    void stopMusic() override {}
+    void setMusicVolume(float v) override { volume_ = std::clamp(v, 0.0f, 1.0f); }
+    float musicVolume() const override { return volume_; }
+    bool isMusicPlaying() const override { return false; }
+    unsigned playEffect(const std::string&, bool, float, float, float) override { return 0; }
+    void stopEffect(unsigned) override {}
+    void stopAllEffects() override {}
+
+private:
+    float volume_ = 1.0f;
+};
+
+std::string fileIfExists(const std::string& name) {
+    std::error_code ec;
+    if (!name.empty() && std::filesystem::is_regular_file(name, ec)) return name;
+    return {};
+}
+
+struct State {
+    SilentAudio silent;
+    AudioBackend* backend = &silent;
+    AudioEngine::PathResolver resolver = fileIfExists;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+// The full path for a name, or "" after logging the miss.
+std::string resolveOrLog(const std::string& name) {
+    std::string full = AudioEngine::resolve(name);
+    if (full.empty()) logTagged("audio", "missing asset: %s", name.c_str());
+    return full;
+}
+
+}  // namespace
+
+void AudioEngine::setBackend(AudioBackend* backend) {
+    state().backend = backend ? backend : &state().silent;
+}
+
+AudioBackend& AudioEngine::backend() { return *state().backend; }
+
+void AudioEngine::setPathResolver(PathResolver resolver) {
+    state().resolver = resolver ? std::move(resolver) : PathResolver(fileIfExists);
+}
+
+std::string AudioEngine::resolve(const std::string& name) { return state().resolver(name); }
+
+void AudioEngine::playMusic(const std::string& name, bool loop) {
+    std::string full = resolveOrLog(name);
+    if (!full.empty()) backend().playMusic(full, loop);
+}
+
+void AudioEngine::stopMusic() { backend().stopMusic(); }
+
+void AudioEngine::setMusicVolume(float v) { backend().setMusicVolume(v); }
+
+unsigned AudioEngine::playEffect(const std::string& name, bool loop, float pitch, float pan, float gain) {
+    std::string full = resolveOrLog(name);
+    if (full.empty()) return 0;
+    return backend().playEffect(full, loop, pitch, pan, gain);
+}
+
+void AudioEngine::stopEffect(unsigned id) {
+    if (id != 0) backend().stopEffect(id);
+}
+
+void AudioEngine::stopAllEffects() { backend().stopAllEffects(); }
+
+}  // namespace tl

@@ -1,0 +1,10 @@
+#include "engine/platform/Platform.h"
+
+namespace tl {
+
+PlatformServices& platform() {
+    static PlatformServices services;
+    return services;
+}
+
+}  // namespace tl

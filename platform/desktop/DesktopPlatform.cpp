@@ -1,0 +1,28 @@
+#include "platform/desktop/DesktopPlatform.h"
+
+#include "engine/platform/Log.h"
+
+namespace desktop {
+
+void DesktopPlatform::install() {
+    auto& p = tl::platform();
+    p.urlOpener = this;
+    p.bridge = this;
+    p.quit = this;
+}
+
+void DesktopPlatform::uninstall() {
+    auto& p = tl::platform();
+    if (p.urlOpener == this) p.urlOpener = nullptr;
+    if (p.bridge == this) p.bridge = nullptr;
+    if (p.quit == this) p.quit = nullptr;
+}
+
+void DesktopPlatform::openUrl(const std::string& url) {
+    // Store links have no meaning on a desktop; say where the player would have gone.
+    tl::logTagged("platform", "open url: %s", url.c_str());
+}
+
+void DesktopPlatform::send(const std::string& json) { tl::logTagged("bridge", "to platform: %s", json.c_str()); }
+
+}  // namespace desktop

@@ -1,0 +1,25 @@
+// The desktop's answers to what the engine asks of a platform: URLs are logged (and only http(s)
+// would ever be opened), bridge messages go to the ad host once it exists, quit ends the main loop.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/platform/Platform.h"
+
+namespace desktop {
+
+class DesktopPlatform : public tl::UrlOpener, public tl::BridgeTransport, public tl::QuitHandler {
+public:
+    void install();
+    void uninstall();
+    ~DesktopPlatform() override { uninstall(); }
+
+    void openUrl(const std::string& url) override;
+    void send(const std::string& json) override;
+    void quit(int status) override { quitStatus = status; }
+
+    std::optional<int> quitStatus;
+};
+
+}  // namespace desktop

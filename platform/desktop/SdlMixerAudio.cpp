@@ -1,0 +1,181 @@
+// SDL_mixer behind the audio interface: opening the device, the file caches, and our effect ids, which
+// map to mixer channels and stay valid only while their channel still holds that effect.
+#include "platform/desktop/SdlMixerAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/platform/Log.h"
+
+namespace tl {
+namespace {
+
+bool fileExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+Uint8 side(float share) { return static_cast<Uint8>(std::lround(std::clamp(share, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+SdlMixerAudio::SdlMixerAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        logTagged("audio", "audio off: %s", SDL_GetError());
+        return;
+    }
+    subsystemUp_ = true;
+    // Without the MP3 decoder the device still opens; each file then reports itself as a bad sound.
+    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) logTagged("audio", "no MP3 decoder: %s", Mix_GetError());
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        logTagged("audio", "audio off: %s", Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystemUp_ = false;
+        return;
+    }
+    open_ = true;
+    Mix_VolumeMusic(mixVolume(musicVolume_));
+}
+
+SdlMixerAudio::~SdlMixerAudio() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        for (auto& [path, c] : chunks_) Mix_FreeChunk(c);
+        for (auto& [path, m] : music_) Mix_FreeMusic(m);
+        Mix_CloseAudio();
+        Mix_Quit();
+    }
+    if (subsystemUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlMixerAudio::chunk(const std::string& path) {
+    if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
+    if (!fileExists(path)) {
+        logTagged("audio", "missing asset: %s", path.c_str());
+        return nullptr;
+    }
+    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    if (!c) {
+        logTagged("audio", "bad sound: %s", path.c_str());
+        return nullptr;
+    }
+    chunks_.emplace(path, c);
+    return c;
+}
+
+Mix_Music* SdlMixerAudio::music(const std::string& path) {
+    if (auto it = music_.find(path); it != music_.end()) return it->second;
+    if (!fileExists(path)) {
+        logTagged("audio", "missing asset: %s", path.c_str());
+        return nullptr;
+    }
+    Mix_Music* m = Mix_LoadMUS(path.c_str());
+    if (!m) {
+        logTagged("audio", "bad sound: %s", path.c_str());
+        return nullptr;
+    }
+    music_.emplace(path, m);
+    return m;
+}
+
+void SdlMixerAudio::playMusic(const std::string& fullPath, bool loop) {
+    if (!open_) return;
+    Mix_Music* m = music(fullPath);
+    if (!m) return;
+    // SDL_mixer 2 counts 0 as "play once".
+    if (Mix_PlayMusic(m, loop ? -1 : 0) != 0) {
+        logTagged("audio", "bad sound: %s (%s)", fullPath.c_str(), Mix_GetError());
+        return;
+    }
+    Mix_VolumeMusic(mixVolume(musicVolume_));
+}
+
+void SdlMixerAudio::stopMusic() {
+    if (open_) Mix_HaltMusic();
+}
+
+void SdlMixerAudio::setMusicVolume(float v) {
+    musicVolume_ = std::clamp(v, 0.0f, 1.0f);
+    if (open_) Mix_VolumeMusic(mixVolume(musicVolume_));
+}
+
+bool SdlMixerAudio::isMusicPlaying() const { return open_ && Mix_PlayingMusic() && !Mix_PausedMusic(); }
+
+int SdlMixerAudio::freeChannel() {
+    int count = Mix_AllocateChannels(-1);
+    for (int ch = 0; ch < count; ++ch) {
+        if (!Mix_Playing(ch)) return ch;
+    }
+    // All busy: grow rather than cut a sound short.
+    int grown = Mix_AllocateChannels(std::max(8, count * 2));
+    return grown > count ? count : -1;
+}
+
+unsigned SdlMixerAudio::playEffect(const std::string& fullPath, bool loop, float pitch, float pan,
+                                   float gain) {
+    if (!open_) return 0;
+    Mix_Chunk* c = chunk(fullPath);
+    if (!c) return 0;
+    if (std::fabs(pitch - 1.0f) > 1e-3f && !pitchLogged_) {
+        logTagged("audio", "no pitch control here; %s and later effects play at pitch 1", fullPath.c_str());
+        pitchLogged_ = true;
+    }
+    int ch = freeChannel();
+    if (ch < 0) {
+        logTagged("audio", "no free channel for %s", fullPath.c_str());
+        return 0;
+    }
+    // Volume and panning belong to the channel, so they are set for every effect it plays.
+    Mix_Volume(ch, mixVolume(gain));
+    pan = std::clamp(pan, -1.0f, 1.0f);
+    Mix_SetPanning(ch, side(1.0f - pan), side(1.0f + pan));
+    if (Mix_PlayChannel(ch, c, loop ? -1 : 0) != ch) {
+        logTagged("audio", "could not play %s: %s", fullPath.c_str(), Mix_GetError());
+        return 0;
+    }
+
+    if (idOnChannel_.size() <= static_cast<size_t>(ch)) idOnChannel_.resize(static_cast<size_t>(ch) + 1, 0);
+    channelById_.erase(idOnChannel_[static_cast<size_t>(ch)]);  // that earlier id has ended
+    unsigned id = nextId_++;
+    if (nextId_ == 0) nextId_ = 1;
+    idOnChannel_[static_cast<size_t>(ch)] = id;
+    channelById_[id] = ch;
+    return id;
+}
+
+int SdlMixerAudio::channelOf(unsigned id) const {
+    auto it = channelById_.find(id);
+    if (it == channelById_.end()) return -1;
+    size_t ch = static_cast<size_t>(it->second);
+    return ch < idOnChannel_.size() && idOnChannel_[ch] == id ? it->second : -1;
+}
+
+bool SdlMixerAudio::isEffectPlaying(unsigned id) const {
+    int ch = channelOf(id);
+    return ch >= 0 && Mix_Playing(ch);
+}
+
+void SdlMixerAudio::stopEffect(unsigned id) {
+    int ch = channelOf(id);
+    if (ch < 0) return;
+    Mix_HaltChannel(ch);
+    channelById_.erase(id);
+    idOnChannel_[static_cast<size_t>(ch)] = 0;
+}
+
+void SdlMixerAudio::stopAllEffects() {
+    if (open_) Mix_HaltChannel(-1);
+    channelById_.clear();
+    std::fill(idOnChannel_.begin(), idOnChannel_.end(), 0u);
+}
+
+}  // namespace tl

@@ -1,0 +1,146 @@
+// The launch: surface attributes, frame rate, design resolution, search paths, the first scene,
+// the trips to the background, and the settings-key table.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/GameApp.h"
+#include "app/Music.h"
+#include "app/SettingsKeys.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/View.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/store/Settings.h"
+#include "support/Harness.h"
+
+using namespace tl;
+
+namespace {
+
+TEST(GameAppTest, LaunchSetsTheSurfaceFrameRateDesignSpaceAndSearchPaths) {
+    test::Harness h;
+    View::setGLContextAttrs({});  // anything; the launch must set its own
+    h.launch();
+    auto* director = Director::getInstance();
+
+    const GLContextAttrs& a = View::getGLContextAttrs();
+    EXPECT_EQ((std::vector<int>{a.redBits, a.greenBits, a.blueBits, a.alphaBits, a.depthBits, a.stencilBits}),
+              (std::vector<int>{8, 8, 8, 8, 24, 8}));
+    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
+    ASSERT_NE(director->getOpenGLView(), nullptr);
+    EXPECT_EQ(director->getOpenGLView()->getViewName(), "thisGame");
+    EXPECT_EQ(director->getOpenGLView()->getDesignResolutionSize(), (Size{640, 960}));
+    EXPECT_EQ(director->getOpenGLView()->getResolutionPolicy(), ResolutionPolicy::ExactFit);
+    EXPECT_EQ(director->getVisibleSize(), (Size{640, 960}));
+
+    std::string root = std::string(TESSALOO_TEST_ASSETS) + "/";
+    EXPECT_EQ(FileUtils::instance().searchPaths(),
+              (std::vector<std::string>{root, root + "Armatures/", root + "misc/", root + "scenes/",
+                                        root + "sounds/"}));
+    EXPECT_NE(h.runningScene(), nullptr);
+    EXPECT_EQ(h.countLog("main: "), 1u) << "the start hook writes one line tagged main";
+}
+
+TEST(GameAppTest, AViewThatExistsIsReusedAndStretchedToItsFrame) {
+    test::Harness h;
+    View* platformView = View::create("platform", {1280, 1440});
+    Director::getInstance()->setOpenGLView(platformView);
+    h.launch();
+    View* view = Director::getInstance()->getOpenGLView();
+    EXPECT_EQ(view, platformView);
+    EXPECT_EQ(view->getViewName(), "platform");
+    // Exact fit: each axis on its own, aspect not kept.
+    EXPECT_FLOAT_EQ(view->getScaleX(), 2.0f);
+    EXPECT_FLOAT_EQ(view->getScaleY(), 1.5f);
+    EXPECT_EQ(view->getVisibleSize(), (Size{640, 960}));
+    Vec2 topLeftPixel = view->frameToDesign({0, 0});
+    EXPECT_FLOAT_EQ(topLeftPixel.x, 0);
+    EXPECT_FLOAT_EQ(topLeftPixel.y, 960);
+}
+
+TEST(GameAppTest, BackgroundFreezesActionsAndTimersAndForegroundResumesThem) {
+    test::Harness h;
+    h.launch();
+    Node* node = Node::create();
+    h.runningScene()->addChild(node);
+    node->runAction(MoveBy::create(1.0f, {60, 0}));
+    int ticks = 0;
+    node->schedule([&](float) { ++ticks; }, "tick", 0.5f);
+    h.step(15);
+    EXPECT_NEAR(node->getPositionX(), 15, 1e-3);
+
+    h.enterBackground();
+    EXPECT_FALSE(Director::getInstance()->isAnimating());
+    h.advance(5);
+    EXPECT_NEAR(node->getPositionX(), 15, 1e-3);
+    EXPECT_EQ(ticks, 0);
+
+    h.enterForeground();
+    h.step(15);  // 30 running frames: half the move, the first tick
+    EXPECT_NEAR(node->getPositionX(), 30, 1e-3);
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST(GameAppTest, BackgroundLeavesTheSoundAloneAndWritesTheSettingsOut) {
+    test::Harness h;
+    h.launch();
+    Music::playbackGroundMusic("sounds/bg.mp3");
+    Settings::instance().setBool(keys::isOnMain, true);
+    h.audio().clear();
+
+    h.enterBackground();
+    EXPECT_TRUE(h.audio().events().empty());
+    EXPECT_TRUE(h.audio().isMusicPlaying());
+    std::ifstream file(h.writableDir() + "/settings.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(text.str().find("isOnMain"), std::string::npos) << "settings must reach the disk on background";
+
+    h.enterForeground();
+    EXPECT_TRUE(h.audio().events().empty());
+}
+
+TEST(SettingsKeysTest, LaunchValuesComeBackAfterARunThatChangedThem) {
+    test::Harness h;
+    auto& s = Settings::instance();
+    // A run in which the sound went off and the promotion server changed the advert timing.
+    s.setBool(keys::KSound, false);
+    s.setInt(keys::useCase, 7);
+    s.setInt(keys::load, 9);
+    s.setInt(keys::show, 3);
+    s.setString(keys::exitImagePath, "/somewhere/exitImage.png");
+    s.setBool(keys::isOnMain, true);
+
+    writeLaunchValues(LaunchReset::Policy);
+    writeLaunchValues(LaunchReset::Splash);
+    EXPECT_EQ(s.getBool(keys::KSound), true);
+    EXPECT_EQ(s.getBool(keys::touchState), true);
+    EXPECT_EQ(s.getBool(keys::scaleY), false);
+    EXPECT_EQ(s.getBool(keys::bannerAllowed), false);
+    EXPECT_EQ(s.getInt(keys::adData), 0);
+    EXPECT_EQ(s.getInt(keys::useCase), 2);
+    EXPECT_EQ(s.getInt(keys::load), 5);
+    EXPECT_EQ(s.getInt(keys::show), 1);
+    EXPECT_EQ(s.getString(keys::exitImagePath), "NULL");
+    EXPECT_EQ(s.getBool(keys::laodingImages), true);
+    EXPECT_EQ(s.getBool(keys::downloadThumbImageComplete), false);
+    EXPECT_EQ(s.getBool(keys::isOnMain), true) << "keys without a launch value carry over";
+    EXPECT_FALSE(s.getBool(keys::isMuteOnOff).has_value());
+}
+
+TEST(SettingsKeysTest, PolicyGroupIsInItsWriteOrder) {
+    std::vector<std::string> policy;
+    for (const SettingKey& k : settingKeys())
+        if (k.resetBy == LaunchReset::Policy) policy.push_back(k.name);
+    EXPECT_EQ(policy, (std::vector<std::string>{"scaleY", "adData", "KSound", "touchState", "bannerAllowed",
+                                                "useCase", "load", "show"}));
+    EXPECT_EQ(settingKeys().size(), 22u);
+    ASSERT_NE(findSettingKey("adData"), nullptr);
+    EXPECT_EQ(findSettingKey("adData")->type, SettingType::Int);
+    EXPECT_EQ(findSettingKey("nonsense"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include "support/Harness.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/GameApp.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/media/Audio.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/store/Settings.h"
+
+namespace test {
+
+using namespace tl;
+
+TempDir::TempDir() {
+    char tmpl[] = "/tmp/tessaloo-test-XXXXXX";
+    const char* made = mkdtemp(tmpl);
+    path_ = made ? made : "";
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+Harness::Harness() : dir_(tmp_.path()), log_(std::make_shared<LogCapture>()) {
+    Director::getInstance()->reset();
+    auto capture = log_;
+    setLogSink([capture](std::string_view tag, std::string_view line) {
+        capture->lines.push_back(std::string(tag) + ": " + std::string(line));
+    });
+    FileUtils::instance().reset();
+    FileUtils::instance().setDefaultResourceRoot(TESSALOO_TEST_ASSETS);
+    FileUtils::instance().setWritablePath(dir_);
+    Settings::instance().resetForTests();
+    Settings::instance().open(dir_);
+    AudioEngine::setBackend(&audio_);
+    AudioEngine::setPathResolver([](const std::string& name) { return FileUtils::instance().fullPathForFilename(name); });
+    platform_.install();
+    Random::instance().seed(1);
+}
+
+Harness::~Harness() {
+    Director::getInstance()->reset();
+    AudioEngine::setBackend(nullptr);
+    platform_.uninstall();
+    Settings::instance().resetForTests();
+    FileUtils::instance().reset();
+    setLogSink(nullptr);
+}
+
+void Harness::launch() {
+    tessaloo_app_init();
+    lifecycle::launch();
+}
+
+void Harness::step(int frames) {
+    for (int i = 0; i < frames; ++i) Director::getInstance()->mainLoop(kStep);
+}
+
+int Harness::framesFor(double seconds) const {
+    // The first frame whose accumulated time reaches `seconds`.
+    return static_cast<int>(std::ceil(seconds / kStep - 1e-6));
+}
+
+void Harness::advance(double seconds) { step(framesFor(seconds)); }
+
+void Harness::touchDown(Vec2 p) { EventDispatcher::instance().dispatchTouch(TouchPhase::Began, 0, p); }
+void Harness::touchMove(Vec2 p) { EventDispatcher::instance().dispatchTouch(TouchPhase::Moved, 0, p); }
+void Harness::touchUp(Vec2 p) { EventDispatcher::instance().dispatchTouch(TouchPhase::Ended, 0, p); }
+void Harness::touchCancel(Vec2 p) { EventDispatcher::instance().dispatchTouch(TouchPhase::Cancelled, 0, p); }
+
+void Harness::tap(Vec2 p) {
+    touchDown(p);
+    step();
+    touchUp(p);
+}
+
+void Harness::key(KeyCode k) {
+    EventDispatcher::instance().dispatchKey(k, true);
+    EventDispatcher::instance().dispatchKey(k, false);
+}
+
+size_t Harness::countLog(const std::string& fragment) const {
+    size_t n = 0;
+    for (const auto& l : log_->lines)
+        if (l.find(fragment) != std::string::npos) ++n;
+    return n;
+}
+
+Scene* Harness::runningScene() const { return Director::getInstance()->getRunningScene(); }
+
+void Harness::enterBackground() { lifecycle::enterBackground(); }
+void Harness::enterForeground() { lifecycle::enterForeground(); }
+
+}  // namespace test

@@ -1,0 +1,84 @@
+// Boots the game headless for a test: a fresh temporary writable folder, the generated assets, the
+// recording platform and audio, the fixed 1/60 s step; then drives it by frames, seconds and input
+// at design points, and shows what the recorders saw.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/media/RecordingAudio.h"
+#include "engine/platform/HeadlessPlatform.h"
+
+namespace tl {
+class Node;
+class Scene;
+}  // namespace tl
+
+namespace test {
+
+// A fresh temporary folder that is removed with everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+class Harness {
+public:
+    static constexpr float kStep = 1.0f / 60;
+
+    // Engine ready (settings open in the temp folder, assets on the default path); nothing launched.
+    Harness();
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    // Calls the library's start hook and the platform's "launching finished".
+    void launch();
+
+    // Frames of the fixed step; advance() runs as many as it takes for `seconds` to pass.
+    void step(int frames = 1);
+    void advance(double seconds);
+    int framesFor(double seconds) const;
+
+    // Touch id 0, design points.
+    void touchDown(tl::Vec2 p);
+    void touchMove(tl::Vec2 p);
+    void touchUp(tl::Vec2 p);
+    void touchCancel(tl::Vec2 p);
+    void tap(tl::Vec2 p);
+    void key(tl::KeyCode k);  // press and release
+
+    // Log lines, as "tag: text".
+    const std::vector<std::string>& logLines() const { return log_->lines; }
+    size_t countLog(const std::string& fragment) const;
+    void clearLog() { log_->lines.clear(); }
+
+    tl::RecordingAudio& audio() { return audio_; }
+    tl::HeadlessPlatform& platform() { return platform_; }
+    const std::string& writableDir() const { return dir_; }
+    tl::Scene* runningScene() const;
+
+    // Lifecycle of the app.
+    void enterBackground();
+    void enterForeground();
+
+private:
+    struct LogCapture {
+        std::vector<std::string> lines;
+    };
+    TempDir tmp_;
+    std::string dir_;
+    std::shared_ptr<LogCapture> log_;
+    tl::RecordingAudio audio_;
+    tl::HeadlessPlatform platform_;
+};
+
+}  // namespace test

@@ -1,0 +1,1 @@
+# Shared helpers for the asset generator: where files go and how sounds are made.

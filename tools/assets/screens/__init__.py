@@ -1,0 +1,2 @@
+# One module per screen (plus `common` for what every screen shares). Each has `generate(out)`, which
+# writes its files through the Output and records them; generate.py finds the modules by itself.
