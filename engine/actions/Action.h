@@ -57,6 +57,8 @@ public:
     double getElapsed() const { return elapsed_; }
     // Time past the end of the action after the last step (the part of a frame the next step gets).
     double overshoot() const { return elapsed_ > duration_ ? elapsed_ - duration_ : 0.0; }
+    // Narrowed so that wrappers (easings, repeats) can copy their inner action as an interval.
+    ActionInterval* clone() const override = 0;
 
 protected:
     bool initWithDuration(float d);
@@ -68,6 +70,7 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return done_; }
+    ActionInstant* clone() const override = 0;
 
 protected:
     bool done_ = false;

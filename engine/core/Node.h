@@ -20,6 +20,7 @@ public:
     static constexpr int kInvalidTag = -1;
 
     static Node* create();
+    Node();
     virtual bool init() { return true; }
     ~Node() override;
 
@@ -154,7 +155,6 @@ public:
     int actionSlot_ = -1;
 
 protected:
-    Node();
     void updateDisplayedOpacity(uint8_t parentOpacity);
     void updateDisplayedColor(Color3B parentColor);
 

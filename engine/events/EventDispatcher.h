@@ -1,6 +1,7 @@
 // Input and notifications: one-by-one touch, keyboard, acceleration, physics contact and custom
-// listeners, offered in priority order. Fixed priorities below 0 (ascending) ask first, then listeners
-// bound to nodes from the topmost drawn node down, then fixed priorities above 0.
+// listeners, offered in priority order. Touches: fixed priorities below 0 (ascending) ask first, then
+// listeners bound to nodes from the topmost drawn node down, then fixed priorities above 0. Everything
+// else hears the fixed priorities (ascending) first, then the nodes, topmost first.
 #pragma once
 
 #include <cstdint>

@@ -56,22 +56,30 @@ void AudioEngine::setBackend(AudioBackend* backend) {
     state().backend = backend ? backend : &state().silent;
 }
 
-AudioBackend& AudioEngine::backend() { return *state().backend; }
+AudioBackend& AudioEngine::backend() {
+    return *state().backend;
+}
 
 void AudioEngine::setPathResolver(PathResolver resolver) {
     state().resolver = resolver ? std::move(resolver) : PathResolver(fileIfExists);
 }
 
-std::string AudioEngine::resolve(const std::string& name) { return state().resolver(name); }
+std::string AudioEngine::resolve(const std::string& name) {
+    return state().resolver(name);
+}
 
 void AudioEngine::playMusic(const std::string& name, bool loop) {
     std::string full = resolveOrLog(name);
     if (!full.empty()) backend().playMusic(full, loop);
 }
 
-void AudioEngine::stopMusic() { backend().stopMusic(); }
+void AudioEngine::stopMusic() {
+    backend().stopMusic();
+}
 
-void AudioEngine::setMusicVolume(float v) { backend().setMusicVolume(v); }
+void AudioEngine::setMusicVolume(float v) {
+    backend().setMusicVolume(v);
+}
 
 unsigned AudioEngine::playEffect(const std::string& name, bool loop, float pitch, float pan, float gain) {
     std::string full = resolveOrLog(name);
@@ -83,6 +91,8 @@ void AudioEngine::stopEffect(unsigned id) {
     if (id != 0) backend().stopEffect(id);
 }
 
-void AudioEngine::stopAllEffects() { backend().stopAllEffects(); }
+void AudioEngine::stopAllEffects() {
+    backend().stopAllEffects();
+}
 
 }  // namespace tl

@@ -36,8 +36,7 @@ public:
     void setMusicVolume(float v) override;
     float musicVolume() const override { return volume_; }
     bool isMusicPlaying() const override { return musicPlaying_; }
-    unsigned playEffect(const std::string& fullPath, bool loop, float pitch, float pan,
-                        float gain) override;
+    unsigned playEffect(const std::string& fullPath, bool loop, float pitch, float pan, float gain) override;
     void stopEffect(unsigned id) override;
     void stopAllEffects() override;
 

@@ -12,7 +12,10 @@
 
 #include "engine/platform/Log.h"
 
-namespace tl {
+namespace desktop {
+
+using tl::logTagged;
+
 namespace {
 
 bool fileExists(const std::string& path) {
@@ -20,9 +23,13 @@ bool fileExists(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int mixVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
-Uint8 side(float share) { return static_cast<Uint8>(std::lround(std::clamp(share, 0.0f, 1.0f) * 255.0f)); }
+Uint8 side(float share) {
+    return static_cast<Uint8>(std::lround(std::clamp(share, 0.0f, 1.0f) * 255.0f));
+}
 
 }  // namespace
 
@@ -33,7 +40,8 @@ SdlMixerAudio::SdlMixerAudio() {
     }
     subsystemUp_ = true;
     // Without the MP3 decoder the device still opens; each file then reports itself as a bad sound.
-    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) logTagged("audio", "no MP3 decoder: %s", Mix_GetError());
+    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
+        logTagged("audio", "no MP3 decoder: %s", Mix_GetError());
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         logTagged("audio", "audio off: %s", Mix_GetError());
         Mix_Quit();
@@ -108,7 +116,9 @@ void SdlMixerAudio::setMusicVolume(float v) {
     if (open_) Mix_VolumeMusic(mixVolume(musicVolume_));
 }
 
-bool SdlMixerAudio::isMusicPlaying() const { return open_ && Mix_PlayingMusic() && !Mix_PausedMusic(); }
+bool SdlMixerAudio::isMusicPlaying() const {
+    return open_ && Mix_PlayingMusic() && !Mix_PausedMusic();
+}
 
 int SdlMixerAudio::freeChannel() {
     int count = Mix_AllocateChannels(-1);
@@ -178,4 +188,4 @@ void SdlMixerAudio::stopAllEffects() {
     std::fill(idOnChannel_.begin(), idOnChannel_.end(), 0u);
 }
 
-}  // namespace tl
+}  // namespace desktop

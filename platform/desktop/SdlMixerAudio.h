@@ -12,9 +12,9 @@
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
-namespace tl {
+namespace desktop {
 
-class SdlMixerAudio : public AudioBackend {
+class SdlMixerAudio : public tl::AudioBackend {
 public:
     SdlMixerAudio();
     ~SdlMixerAudio() override;
@@ -31,8 +31,7 @@ public:
     bool isMusicPlaying() const override;
 
     // SDL_mixer cannot change pitch: any other pitch than 1 is logged once and played at 1.
-    unsigned playEffect(const std::string& fullPath, bool loop, float pitch, float pan,
-                        float gain) override;
+    unsigned playEffect(const std::string& fullPath, bool loop, float pitch, float pan, float gain) override;
     void stopEffect(unsigned id) override;
     void stopAllEffects() override;
 
@@ -57,4 +56,4 @@ private:
     std::vector<unsigned> idOnChannel_;  // the last effect started on each channel; 0 = none
 };
 
-}  // namespace tl
+}  // namespace desktop

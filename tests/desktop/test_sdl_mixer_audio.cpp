@@ -1,9 +1,11 @@
 // SDL_mixer playing the generated sounds on the dummy audio driver: music, effect ids and their
 // channels, stopping, and the files it must refuse.
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,8 +18,11 @@
 #include "engine/platform/Log.h"
 #include "platform/desktop/SdlMixerAudio.h"
 
-namespace tl {
+namespace desktop {
 namespace {
+
+using tl::LogSink;
+using tl::setLogSink;
 
 const std::string kAssets = TESSALOO_TEST_ASSETS;
 const std::string kMusic = kAssets + "/sounds/bg.mp3";
@@ -172,5 +177,32 @@ TEST_F(SdlMixerAudioTest, UnplayableFilesGiveNothingAndSayWhy) {
     fs::remove_all(dir);
 }
 
+// A machine whose audio will not open still runs the game, silently.
+TEST(SdlMixerAudioOffTest, DeviceThatWillNotOpenLeavesASilentBackend) {
+    if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "audio is already up in this process";
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string previous = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "tessaloo-no-such-driver", 1);
+    std::vector<std::string> lines;
+    LogSink oldSink = setLogSink([&](std::string_view, std::string_view line) { lines.emplace_back(line); });
+    {
+        SdlMixerAudio audio;
+        EXPECT_FALSE(audio.isOpen());
+        EXPECT_EQ(audio.playEffect(kChime, true, 1.0f, 0.0f, 1.0f), 0u);
+        audio.playMusic(kMusic, true);
+        EXPECT_FALSE(audio.isMusicPlaying());
+        audio.stopAllEffects();
+        audio.stopMusic();
+    }
+    setLogSink(std::move(oldSink));
+    if (before) {
+        setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+    } else {
+        unsetenv("SDL_AUDIODRIVER");
+    }
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
+}
+
 }  // namespace
-}  // namespace tl
+}  // namespace desktop

@@ -116,7 +116,8 @@ TEST_F(AudioTest, EffectsGetIncreasingIdsAndKeepTheirSettings) {
         {"sounds/selection.mp3", true, 0.5f, 1.0f, 0.0f},
     };
     std::vector<unsigned> ids;
-    for (const Case& c : cases) ids.push_back(AudioEngine::playEffect(c.name, c.loop, c.pitch, c.pan, c.gain));
+    for (const Case& c : cases)
+        ids.push_back(AudioEngine::playEffect(c.name, c.loop, c.pitch, c.pan, c.gain));
 
     ASSERT_EQ(rec_.events().size(), std::size(cases));
     unsigned previous = 0;
@@ -193,7 +194,7 @@ TEST_F(AudioTest, MusicReplacesStopsAndClampsVolume) {
         EXPECT_FLOAT_EQ(rec_.events().back().volume, kept) << asked;
     }
 
-    const std::vector<Kind> expected = {Kind::MusicPlay, Kind::MusicPlay, Kind::MusicStop,
+    const std::vector<Kind> expected = {Kind::MusicPlay,   Kind::MusicPlay,   Kind::MusicStop,
                                         Kind::MusicVolume, Kind::MusicVolume, Kind::MusicVolume};
     std::vector<Kind> kinds;
     for (const auto& e : rec_.events()) kinds.push_back(e.kind);

@@ -135,9 +135,9 @@ TEST_F(DirectorTest, TouchesAreIgnoredWhileFading) {
 TEST_F(DirectorTest, ARequestDuringAFadeWaitsForIt) {
     director->runWithScene(JournalScene::create("a", &journal));
     auto* b = JournalScene::create("b", &journal);
-    auto* c = JournalScene::create("c", &journal);
     director->replaceScene(b);
     frames(1);
+    auto* c = JournalScene::create("c", &journal);
     director->replaceScene(c);
     frames(23);
     EXPECT_EQ(director->getRunningScene(), b);

@@ -122,7 +122,8 @@ def write_mp3(out, rel, samples, rate=SAMPLE_RATE, bitrate=96):
         wav = Path(temp) / "sound.wav"
         write_wav(wav, samples, rate)
         # Constant bitrate and no tags: the bytes depend on the samples only.
-        cmd = [lame, "--silent", "--noreplaygain", "-m", "m", "-b", str(bitrate), str(wav), str(out.path(rel))]
+        cmd = [lame, "--silent", "--noreplaygain", "-m", "m", "-b", str(bitrate), str(wav),
+               str(out.path(rel))]
         result = subprocess.run(cmd, capture_output=True, text=True)
         if result.returncode != 0:
             raise GeneratorError(f"lame could not encode {rel}: {result.stderr.strip()}")

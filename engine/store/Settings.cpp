@@ -1,0 +1,196 @@
+// Loading, typed access and the atomic JSON write of the settings store.
+#include "engine/store/Settings.h"
+
+#include <jansson.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/Log.h"
+
+namespace tl {
+namespace {
+
+constexpr const char* kFileName = "settings.json";
+
+struct JsonFree {
+    void operator()(json_t* j) const { json_decref(j); }
+};
+using Json = std::unique_ptr<json_t, JsonFree>;
+
+// What cannot be written as JSON text would make every later write fail, so it is refused up front.
+bool isUtf8(const std::string& s) {
+    return Json(json_stringn(s.data(), s.size())) != nullptr;
+}
+
+// A process killed between writing and renaming leaves its temp file behind; the settings file itself
+// is whole either way, so what is left over is only clutter.
+void removeStaleTemps(const std::string& folder) {
+    std::error_code ec;
+    const std::string prefix = std::string(kFileName) + ".tmp-";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) std::filesystem::remove(entry.path(), ec);
+    }
+}
+
+}  // namespace
+
+Settings& Settings::instance() {
+    static Settings settings;
+    return settings;
+}
+
+void Settings::open(const std::string& folder) {
+    values_.clear();
+    dirty_ = false;
+    file_.clear();
+    if (folder.empty()) {
+        logTagged("settings", "no writable folder; settings are kept in memory only");
+        return;
+    }
+    file_ = (std::filesystem::path(folder) / kFileName).string();
+    removeStaleTemps(folder);
+
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec)) return;  // first run
+    std::ifstream in(file_, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in.is_open() || in.bad()) {
+        // Unreadable is not corrupt: keep it where it is; the next write replaces it.
+        logTagged("settings", "cannot read %s; starting from defaults", file_.c_str());
+        return;
+    }
+
+    json_error_t error;
+    Json root(json_loadb(text.data(), text.size(), JSON_ALLOW_NUL, &error));
+    if (!root || !json_is_object(root.get())) {
+        std::string aside = file_ + ".corrupt";
+        const char* why = root ? "not an object" : error.text;
+        if (std::rename(file_.c_str(), aside.c_str()) == 0) {
+            logTagged("settings", "settings file was corrupt (%s), set aside as %s; starting from defaults",
+                      why, aside.c_str());
+        } else {
+            logTagged("settings",
+                      "settings file %s was corrupt (%s) and could not be set aside (%s); "
+                      "starting from defaults",
+                      file_.c_str(), why, std::strerror(errno));
+        }
+        return;
+    }
+
+    const char* key;
+    json_t* value;
+    json_object_foreach(root.get(), key, value) {
+        if (json_is_boolean(value)) {
+            values_[key] = static_cast<bool>(json_is_true(value));
+        } else if (json_is_integer(value)) {
+            json_int_t n = json_integer_value(value);
+            if (n >= INT_MIN && n <= INT_MAX) values_[key] = static_cast<int>(n);
+        } else if (json_is_string(value)) {
+            values_[key] = std::string(json_string_value(value), json_string_length(value));
+        }
+        // Anything else is not a kind we store: dropped.
+    }
+}
+
+template <typename T>
+std::optional<T> Settings::get(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    if (const T* v = std::get_if<T>(&it->second)) return *v;
+    return std::nullopt;
+}
+
+std::optional<bool> Settings::getBool(const std::string& key) const {
+    return get<bool>(key);
+}
+bool Settings::getBool(const std::string& key, bool defaultValue) const {
+    return get<bool>(key).value_or(defaultValue);
+}
+std::optional<int> Settings::getInt(const std::string& key) const {
+    return get<int>(key);
+}
+int Settings::getInt(const std::string& key, int defaultValue) const {
+    return get<int>(key).value_or(defaultValue);
+}
+std::optional<std::string> Settings::getString(const std::string& key) const {
+    return get<std::string>(key);
+}
+std::string Settings::getString(const std::string& key, const std::string& defaultValue) const {
+    return get<std::string>(key).value_or(defaultValue);
+}
+
+void Settings::set(const std::string& key, Value value) {
+    if (key.find('\0') != std::string::npos || !isUtf8(key)) {
+        logTagged("settings", "refusing a key that is not UTF-8 text");
+        return;
+    }
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value) return;
+    values_[key] = std::move(value);
+    dirty_ = true;
+}
+
+void Settings::setBool(const std::string& key, bool value) {
+    set(key, value);
+}
+void Settings::setInt(const std::string& key, int value) {
+    set(key, value);
+}
+void Settings::setString(const std::string& key, const std::string& value) {
+    if (!isUtf8(value)) {
+        logTagged("settings", "refusing %s: the value is not UTF-8 text", key.c_str());
+        return;
+    }
+    set(key, value);
+}
+
+void Settings::remove(const std::string& key) {
+    if (values_.erase(key) > 0) dirty_ = true;
+}
+
+void Settings::flushIfDirty() {
+    if (dirty_) flush();
+}
+
+void Settings::flush() {
+    if (file_.empty()) return;
+    Json root(json_object());
+    for (const auto& [key, value] : values_) {
+        json_t* j = nullptr;
+        if (const bool* b = std::get_if<bool>(&value)) {
+            j = json_boolean(*b);
+        } else if (const int* n = std::get_if<int>(&value)) {
+            j = json_integer(*n);
+        } else {
+            const std::string& s = std::get<std::string>(value);
+            j = json_stringn(s.data(), s.size());
+        }
+        json_object_set_new(root.get(), key.c_str(), j);
+    }
+    char* text = json_dumps(root.get(), JSON_INDENT(2) | JSON_SORT_KEYS);
+    if (!text) {
+        logTagged("settings", "cannot encode the settings");
+        return;
+    }
+    std::string out(text);
+    std::free(text);
+    out += '\n';
+    if (writeFileAtomically(file_, out)) dirty_ = false;
+}
+
+void Settings::resetForTests() {
+    values_.clear();
+    file_.clear();
+    dirty_ = false;
+}
+
+}  // namespace tl

@@ -1,0 +1,61 @@
+// The game's persistent typed settings (bool, int, string), kept in "settings.json" in the writable
+// folder. Written whole and atomically at the end of a frame that changed something, and on background
+// and exit; a file that cannot be read back as ours is set aside and the game starts from defaults.
+// Main thread only.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace tl {
+
+class Settings {
+public:
+    static Settings& instance();
+
+    // Loads folder/settings.json when there is one; replaces whatever the store held. Until a folder is
+    // opened the store lives in memory only.
+    void open(const std::string& folder);
+
+    // A key held with another type reads as absent.
+    std::optional<bool> getBool(const std::string& key) const;
+    bool getBool(const std::string& key, bool defaultValue) const;
+    std::optional<int> getInt(const std::string& key) const;
+    int getInt(const std::string& key, int defaultValue) const;
+    std::optional<std::string> getString(const std::string& key) const;
+    std::string getString(const std::string& key, const std::string& defaultValue) const;
+
+    // Replace value and type. Setting what is already there changes nothing and leaves the store clean.
+    void setBool(const std::string& key, bool value);
+    void setInt(const std::string& key, int value);
+    void setString(const std::string& key, const std::string& value);
+    void remove(const std::string& key);
+
+    bool dirty() const { return dirty_; }
+    // End of frame: writes only when something changed since the last good write.
+    void flushIfDirty();
+    // Background and exit: writes regardless. A failed write leaves the store dirty for the next try.
+    void flush();
+
+    // The file in use; empty while the store is in memory only.
+    const std::string& filePath() const { return file_; }
+
+    // Forgets every value and the folder (memory only again).
+    void resetForTests();
+
+private:
+    using Value = std::variant<bool, int, std::string>;
+
+    Settings() = default;
+    void set(const std::string& key, Value value);
+    template <typename T>
+    std::optional<T> get(const std::string& key) const;
+
+    std::map<std::string, Value> values_;
+    std::string file_;
+    bool dirty_ = false;
+};
+
+}  // namespace tl
