@@ -44,6 +44,19 @@ void ActionManager::dropAction(Element& e, size_t index) {
     a->release();
 }
 
+void ActionManager::tidy(Element& e) {
+    std::erase(e.actions, nullptr);
+    if (!e.actions.empty() || !e.target) return;
+    // The element stays as a hole so the others keep their slots; holes go in bulk, keeping a scene's
+    // teardown linear in its nodes.
+    Node* target = e.target;
+    e.target = nullptr;
+    target->actionSlot_ = -1;
+    if (++holes_ * 2 > elements_.size()) compact();
+    // Last: releasing may destroy the node, whose destructor calls back in here.
+    target->release();
+}
+
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
     for (auto it = pending_.begin(); it != pending_.end(); ++it) {
@@ -63,7 +76,7 @@ void ActionManager::removeAction(Action* action) {
             break;
         }
     }
-    if (!updating_) compact();
+    if (!updating_) tidy(*e);
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
@@ -81,7 +94,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     Element* e = elementFor(target);
     if (!e) return;
     for (size_t i = 0; i < e->actions.size(); ++i) dropAction(*e, i);
-    if (!updating_) compact();
+    if (!updating_) tidy(*e);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -102,18 +115,18 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
             break;
         }
     }
-    if (!updating_) compact();
+    if (!updating_) tidy(*e);
 }
 
 void ActionManager::removeAllActions() {
-    std::vector<Node*> targets;
-    for (auto& e : elements_) targets.push_back(e.target);
-    for (Node* t : targets) removeAllActionsFromTarget(t);
-    for (auto& p : pending_) {
+    for (size_t i = 0; i < elements_.size(); ++i)
+        for (size_t j = 0; j < elements_[i].actions.size(); ++j) dropAction(elements_[i], j);
+    std::vector<Pending> pending;
+    pending.swap(pending_);
+    for (auto& p : pending) {
         p.action->release();
         p.target->release();
     }
-    pending_.clear();
     if (!updating_) compact();
 }
 
@@ -185,16 +198,19 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::compact() {
-    if (!needsCompact_) return;
+    if (!needsCompact_ && holes_ == 0) return;
     needsCompact_ = false;
+    holes_ = 0;
     std::vector<Node*> toRelease;
     size_t out = 0;
     for (size_t i = 0; i < elements_.size(); ++i) {
         Element& e = elements_[i];
         std::erase(e.actions, nullptr);
         if (e.actions.empty()) {
-            e.target->actionSlot_ = -1;
-            toRelease.push_back(e.target);
+            if (e.target) {
+                e.target->actionSlot_ = -1;
+                toRelease.push_back(e.target);
+            }
             continue;
         }
         if (out != i) elements_[out] = std::move(e);

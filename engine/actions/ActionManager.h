@@ -34,13 +34,15 @@ public:
 
 private:
     struct Element {
-        Node* target = nullptr;          // retained while it has actions
+        Node* target = nullptr;          // retained while it has actions; null = a hole left by tidy
         std::vector<Action*> actions;    // retained; null = removed during a step
         bool paused = false;
     };
     Element* elementFor(const Node* target) const;
     Element& ensureElement(Node* target, bool paused);
     void dropAction(Element& e, size_t index);
+    // Outside a frame: forgets the element's removed actions and, once it has none, its target.
+    void tidy(Element& e);
     void compact();
 
     mutable std::vector<Element> elements_;
@@ -50,6 +52,7 @@ private:
         bool paused;
     };
     std::vector<Pending> pending_;   // retained action and target
+    size_t holes_ = 0;               // elements emptied by tidy, waiting for a compact
     bool updating_ = false;
     bool needsCompact_ = false;
 };

@@ -167,6 +167,7 @@ void Repeat::update(float t) {
 void Repeat::seek(double time) {
     // Runs already finished stay finished: easing back across a cycle only rewinds the current one.
     if (cycle_ >= times_) return;
+    time = std::clamp(time, 0.0, total_);
     unsigned k = times_;
     if (period_ > 0 && time + kTimeEpsilon < total_)
         k = std::min(times_, static_cast<unsigned>(std::floor((time + kTimeEpsilon) / period_)));
@@ -197,6 +198,7 @@ void RepeatForever::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     elapsed_ = 0;
     cycle_ = 0;
+    period_ = inner_->getDuration();
     inner_->startWithTarget(target);
 }
 
@@ -211,22 +213,22 @@ void RepeatForever::restartInner() {
 }
 
 void RepeatForever::step(float dt) {
-    const double period = inner_->getDuration();
-    if (period <= 0) {
+    if (period_ <= 0) {
         inner_->update(1);
         if (target_) restartInner();
         return;
     }
-    // Cycles are counted from the start, not chained, so the period cannot drift.
+    // Cycle ends are k x period from the start, never a sum of cycles, so the period cannot drift.
     elapsed_ += dt;
-    const auto k = static_cast<uint64_t>(std::floor((elapsed_ + kTimeEpsilon) / period));
-    while (cycle_ < k) {
+    double end = static_cast<double>(cycle_ + 1) * period_;
+    while (elapsed_ + kTimeEpsilon >= end) {
         inner_->update(1);
         if (!target_) return;
         ++cycle_;
         restartInner();
+        end = static_cast<double>(cycle_ + 1) * period_;
     }
-    inner_->update(progressIn(elapsed_, cycle_ * period, (cycle_ + 1) * period));
+    inner_->update(progressIn(elapsed_, end - period_, end));
 }
 
 }  // namespace tl

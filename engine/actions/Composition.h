@@ -129,6 +129,7 @@ private:
 
     RefPtr<FiniteTimeAction> inner_;
     double elapsed_ = 0;  // since start: cycle k ends once this reaches k x period
+    double period_ = 0;   // the inner action's length, as it was at the start
     uint64_t cycle_ = 0;
 };
 

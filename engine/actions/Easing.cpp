@@ -5,12 +5,23 @@
 
 namespace tl {
 
+namespace {
+
+// The usual rates are whole numbers; a product is much cheaper than pow in a busy frame.
+float power(float t, float rate) {
+    if (rate == 2) return t * t;
+    if (rate == 3) return t * t * t;
+    return std::pow(t, rate);
+}
+
+}  // namespace
+
 float easeLinear(float t) {
     return t;
 }
 
 float easeIn(float t, float rate) {
-    return std::pow(t, rate);
+    return power(t, rate);
 }
 
 float easeOut(float t, float rate) {
@@ -19,8 +30,8 @@ float easeOut(float t, float rate) {
 
 float easeInOut(float t, float rate) {
     t *= 2;
-    if (t < 1) return 0.5f * std::pow(t, rate);
-    return 1 - 0.5f * std::pow(2 - t, rate);
+    if (t < 1) return 0.5f * power(t, rate);
+    return 1 - 0.5f * power(2 - t, rate);
 }
 
 float easeSineInOut(float t) {

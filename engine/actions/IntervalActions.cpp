@@ -15,7 +15,7 @@ float lerp(float a, float b, float t) {
 
 // Elastic easings overshoot; a byte channel stays in range.
 uint8_t toByte(float v) {
-    return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
 }
 
 }  // namespace

@@ -19,7 +19,9 @@ EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
     return makeAutoreleased<EventListenerTouchOneByOne>();
 }
 
-EventListenerKeyboard* EventListenerKeyboard::create() { return makeAutoreleased<EventListenerKeyboard>(); }
+EventListenerKeyboard* EventListenerKeyboard::create() {
+    return makeAutoreleased<EventListenerKeyboard>();
+}
 
 EventListenerAcceleration* EventListenerAcceleration::create(std::function<void(Acceleration*, Event*)> fn) {
     return makeAutoreleased<EventListenerAcceleration>(std::move(fn));
@@ -29,7 +31,8 @@ EventListenerPhysicsContact* EventListenerPhysicsContact::create() {
     return makeAutoreleased<EventListenerPhysicsContact>();
 }
 
-EventListenerCustom* EventListenerCustom::create(const std::string& name, std::function<void(EventCustom*)> fn) {
+EventListenerCustom* EventListenerCustom::create(const std::string& name,
+                                                 std::function<void(EventCustom*)> fn) {
     return makeAutoreleased<EventListenerCustom>(name, std::move(fn));
 }
 
@@ -39,9 +42,13 @@ constexpr size_t kTypeCount = 5;
 // A scene-graph version no order is ever built at: forces the full "still in the running scene" check.
 constexpr uint64_t kNoVersion = 0;
 
-size_t slot(EventListener::Type t) { return static_cast<size_t>(t); }
+size_t slot(EventListener::Type t) {
+    return static_cast<size_t>(t);
+}
 
-bool isInputOff() { return Director::getInstance()->isInTransition(); }
+bool isInputOff() {
+    return Director::getInstance()->isInTransition();
+}
 
 }  // namespace
 
@@ -89,8 +96,9 @@ struct EventDispatcher::Impl {
             ++nodeBoundCount;
         } else {
             Listeners& list = fixed[slot(l->type_)];
-            auto at = std::upper_bound(list.begin(), list.end(), priority,
-                                       [](int p, const RefPtr<EventListener>& o) { return p < o->fixedPriority_; });
+            auto at =
+                std::upper_bound(list.begin(), list.end(), priority,
+                                 [](int p, const RefPtr<EventListener>& o) { return p < o->fixedPriority_; });
             list.insert(at, RefPtr<EventListener>(l));
         }
         orderDirty = true;
@@ -170,8 +178,8 @@ struct EventDispatcher::Impl {
         }
         for (size_t t = 0; t < kTypeCount; ++t) {
             const Listeners& fx = fixed[t];
-            auto positive = std::partition_point(fx.begin(), fx.end(),
-                                                 [](const RefPtr<EventListener>& l) { return l->fixedPriority_ < 0; });
+            auto positive = std::partition_point(
+                fx.begin(), fx.end(), [](const RefPtr<EventListener>& l) { return l->fixedPriority_ < 0; });
             std::vector<EventListener*>& out = order[t];
             out.clear();
             auto appendFixed = [&](auto from, auto to) {
@@ -271,8 +279,9 @@ struct EventDispatcher::Impl {
             claims.erase(id);
             offer(EventListener::Type::TouchOneByOne, ev, [&](EventListener* l) {
                 auto* t = static_cast<EventListenerTouchOneByOne*>(l);
-                if (!t->onTouchBegan || !t->onTouchBegan(&touch, &ev) || t->removed_) return true;
-                claims[id].push_back(t);
+                if (!t->onTouchBegan || !t->onTouchBegan(&touch, &ev)) return true;
+                // A button that closes its own popup on began still keeps the touch from what lies below.
+                if (!t->removed_) claims[id].push_back(t);
                 return !t->isSwallowTouches();
             });
             return;

@@ -16,7 +16,7 @@
 namespace tl {
 namespace {
 
-// A node that can show a percentage and frame images, like the progress bar and sprites will.
+// A node that can show a percentage and frame images, as the progress bar and sprites do.
 class Probe : public Node, public Progressable, public FrameImageTarget {
 public:
     static Probe* create() { return makeAutoreleased<Probe>(); }
@@ -73,7 +73,7 @@ TEST_F(Actions, StepChainsFireInTheFrameThatReachesEachDelay) {
         {"carry-over", {0.41f, 0.41f, 0.41f, 0.41f, 0.41f}, {25, 50, 74, 99, 123}},
         {"shorter than a frame", {0.005f, 0.005f, 0.01f}, {1, 1, 2}},
         // 241 summed 1/60 s steps fall a hair short of the float delay; the wait still ends in frame 241.
-        {"rounding allowance", {4.0166667f}, {241}},
+        {"rounding allowance", {4.0166667f, 1.0f}, {241, 301}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,112 +222,47 @@ TEST_F(Actions, CatalogueChangesPropertiesAndClonesBehaveTheSame) {
         float tolerance = 1e-3f;
     };
     auto none = [](Probe*) {};
+    auto at = [](float x, float y) { return [x, y](Probe* n) { n->setPosition(x, y); }; };
+    // clang-format off
     const Case cases[] = {
-        {"MoveTo",
-         [](Probe* n) { n->setPosition(10, 20); },
-         [] {
-             return MoveTo::create(1, {110, 220});
-         },
-         pos,
-         {60, 120},
-         {110, 220}},
-        {"MoveBy",
-         [](Probe* n) { n->setPosition(10, 20); },
-         [] {
-             return MoveBy::create(1, {-40, 30});
-         },
-         pos,
-         {-10, 35},
-         {-30, 50}},
+        {"MoveTo", at(10, 20), [] { return MoveTo::create(1, {110, 220}); }, pos, {60, 120}, {110, 220}},
+        {"MoveBy", at(10, 20), [] { return MoveBy::create(1, {-40, 30}); }, pos, {-10, 35}, {-30, 50}},
         {"ScaleTo", none, [] { return ScaleTo::create(1, 3); }, scale, {2, 2}, {3, 3}},
         {"ScaleTo x,y", none, [] { return ScaleTo::create(1, 2, 0); }, scale, {1.5f, 0.5f}, {2, 0}},
-        {"ScaleBy",
-         [](Probe* n) { n->setScale(1.5f); },
-         [] { return ScaleBy::create(1, 2); },
-         scale,
-         {2.25f, 2.25f},
-         {3, 3}},
-        {"RotateBy",
-         [](Probe* n) { n->setRotation(30); },
-         [] { return RotateBy::create(1, 90); },
-         rotation,
-         {75},
-         {120}},
+        {"ScaleBy", [](Probe* n) { n->setScale(1.5f); }, [] { return ScaleBy::create(1, 2); }, scale,
+         {2.25f, 2.25f}, {3, 3}},
+        {"RotateBy", [](Probe* n) { n->setRotation(30); }, [] { return RotateBy::create(1, 90); }, rotation,
+         {75}, {120}},
         {"FadeTo", none, [] { return FadeTo::create(1, 55); }, opacity, {155}, {55}, 1},
-        {"FadeIn",
-         [](Probe* n) { n->setOpacity(0); },
-         [] { return FadeIn::create(1); },
-         opacity,
-         {127.5f},
-         {255},
-         1},
+        {"FadeIn", [](Probe* n) { n->setOpacity(0); }, [] { return FadeIn::create(1); }, opacity, {127.5f},
+         {255}, 1},
         {"FadeOut", none, [] { return FadeOut::create(1); }, opacity, {127.5f}, {0}, 1},
-        {"TintTo",
-         none,
-         [] {
-             return TintTo::create(1, {0, 100, 255});
-         },
-         color,
-         {127.5f, 177.5f, 255},
-         {0, 100, 255},
-         1},
-        {"ProgressTo",
-         [](Probe* n) { n->setPercentage(40); },
-         [] { return ProgressTo::create(1, 100); },
-         percent,
-         {70},
-         {100}},
+        {"TintTo", none, [] { return TintTo::create(1, {0, 100, 255}); }, color, {127.5f, 177.5f, 255},
+         {0, 100, 255}, 1},
+        {"ProgressTo", [](Probe* n) { n->setPercentage(40); }, [] { return ProgressTo::create(1, 100); },
+         percent, {70}, {100}},
         {"ProgressFromTo", none, [] { return ProgressFromTo::create(1, 20, 80); }, percent, {50}, {80}},
-        {"Place",
-         none,
-         [] {
-             return Place::create({5, 6});
-         },
-         pos,
-         {5, 6},
-         {5, 6}},
+        {"Place", none, [] { return Place::create({5, 6}); }, pos, {5, 6}, {5, 6}},
         {"Hide", none, [] { return Hide::create(); }, visible, {0}, {0}},
         {"Show", [](Probe* n) { n->setVisible(false); }, [] { return Show::create(); }, visible, {1}, {1}},
         {"ToggleVisibility", none, [] { return ToggleVisibility::create(); }, visible, {0}, {0}},
-        {"EaseCubicActionIn",
-         none,
-         [] {
-             return EaseCubicActionIn::create(MoveTo::create(1, {100, 0}));
-         },
-         pos,
-         {12.5f, 0},
-         {100, 0}},
-        {"EaseOut x2",
-         none,
-         [] {
-             return EaseOut::create(MoveTo::create(1, {100, 0}), 2);
-         },
-         pos,
-         {70.710678f, 0},
-         {100, 0}},
-        {"Repeat of MoveBy",
-         none,
-         [] {
-             return Repeat::create(MoveBy::create(0.25f, {10, 0}), 4);
-         },
-         pos,
-         {20, 0},
-         {40, 0}},
-        {"Sequence",
-         none,
-         [] { return Sequence::create(ScaleTo::create(0.5f, 2), ScaleTo::create(0.5f, 4)); },
-         scale,
-         {2, 2},
-         {4, 4}},
-        {"Spawn",
-         none,
-         [] {
-             return Spawn::create({MoveBy::create(1, {100, 0}), FadeTo::create(0.5f, 0)});
-         },
-         moveFade,
-         {50, 0},
-         {100, 0}},
+        {"EaseCubicActionIn", none, [] { return EaseCubicActionIn::create(MoveTo::create(1, {100, 0})); },
+         pos, {12.5f, 0}, {100, 0}},
+        {"EaseOut x2", none, [] { return EaseOut::create(MoveTo::create(1, {100, 0}), 2); }, pos,
+         {70.710678f, 0}, {100, 0}},
+        {"Repeat of MoveBy", none, [] { return Repeat::create(MoveBy::create(0.25f, {10, 0}), 4); }, pos,
+         {20, 0}, {40, 0}},
+        // Elastic starts by pulling time below zero; the repeat must stay in its first cycle meanwhile.
+        {"EaseElasticInOut of Repeat", none,
+         [] { return EaseElasticInOut::create(Repeat::create(MoveBy::create(0.25f, {10, 0}), 4)); }, pos,
+         {20, 0}, {40, 0}},
+        {"Sequence", none,
+         [] { return Sequence::create(ScaleTo::create(0.5f, 2), ScaleTo::create(0.5f, 4)); }, scale,
+         {2, 2}, {4, 4}},
+        {"Spawn", none, [] { return Spawn::create({MoveBy::create(1, {100, 0}), FadeTo::create(0.5f, 0)}); },
+         moveFade, {50, 0}, {100, 0}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Probe* original = addProbe();
@@ -400,23 +335,15 @@ TEST_F(Actions, AnimateShowsEachFrameWhenItsTimeComes) {
         int runFrames;
         Shown shown;
     };
+    // clang-format off
     const Case cases[] = {
-        {"two loops",
-         {"a", "b", "c"},
-         2,
-         false,
-         1.0f / 60,
-         40,
+        {"two loops", {"a", "b", "c"}, 2, false, 1.0f / 60, 40,
          {{1, "a"}, {6, "b"}, {12, "c"}, {18, "a"}, {24, "b"}, {30, "c"}}},
-        {"restores the original frame",
-         {"a", "b"},
-         1,
-         true,
-         1.0f / 60,
-         20,
+        {"restores the original frame", {"a", "b"}, 1, true, 1.0f / 60, 20,
          {{1, "a"}, {6, "b"}, {12, "idle"}}},
         {"a long frame still shows the last image", {"a", "b", "c"}, 1, false, 1.0f, 2, {{1, "c"}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         frame_ = 0;
@@ -447,6 +374,7 @@ TEST_F(Actions, StoppingTheNodeCancelsAPendingChain) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        frame_ = 0;
         RefPtr<Probe> node = addProbe();
         std::vector<int> fired;
         runSteps(node.get(), {{0.2f, mark(fired)}, {0.3f, mark(fired)}})->setTag(7);
@@ -456,8 +384,22 @@ TEST_F(Actions, StoppingTheNodeCancelsAPendingChain) {
         EXPECT_EQ(fired, std::vector<int>{12});
         EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
         node->removeFromParent();
-        frame_ = 0;
     }
+}
+
+TEST_F(Actions, StoppingMostTargetsKeepsTheRestRunningInOrder) {
+    std::vector<Probe*> nodes;
+    std::vector<int> order;
+    for (int i = 0; i < 10; ++i) {
+        nodes.push_back(addProbe());
+        runSteps(nodes.back(), {{0.5f, [&order, i] { order.push_back(i); }}});
+    }
+    // Six of ten emptied between frames: the manager tidies its table while the others keep their place.
+    for (int i : {0, 1, 3, 5, 7, 9}) nodes[static_cast<size_t>(i)]->stopAllActions();
+    nodes[4]->removeFromParent();
+    runSteps(nodes[0], {{0.5f, [&order] { order.push_back(100); }}});  // a newcomer steps last
+    run(30);
+    EXPECT_EQ(order, (std::vector<int>{2, 6, 8, 100}));
 }
 
 TEST_F(Actions, ActionsWaitUntilTheirNodeIsInTheRunningScene) {
@@ -512,37 +454,26 @@ TEST_F(Actions, SequenceUnderOvershootingEasingFiresEachStepOnce) {
 TEST_F(Actions, StepThatStopsOrRemovesItsOwnNodeEndsTheChainSafely) {
     struct Case {
         const char* name;
-        std::function<FiniteTimeAction*(Node*, FiniteTimeAction* after)> chain;
+        FiniteTimeAction* (*step)(Node*);  // the step that ends the chain from inside
         bool removes;
     };
     const Case cases[] = {
         {"stopAllActions from a step",
-         [](Node* n, FiniteTimeAction* after) {
-             return Sequence::create(DelayTime::create(0.1f), CallFunc::create([n] { n->stopAllActions(); }),
-                                     after);
-         },
-         false},
+         [](Node* n) -> FiniteTimeAction* { return CallFunc::create([n] { n->stopAllActions(); }); }, false},
         {"removeFromParent from a step",
-         [](Node* n, FiniteTimeAction* after) {
-             return Sequence::create(DelayTime::create(0.1f),
-                                     CallFunc::create([n] { n->removeFromParent(); }), after);
-         },
-         true},
-        {"RemoveSelf",
-         [](Node*, FiniteTimeAction* after) {
-             return Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(), after);
-         },
-         true},
+         [](Node* n) -> FiniteTimeAction* { return CallFunc::create([n] { n->removeFromParent(); }); }, true},
+        {"RemoveSelf", [](Node*) -> FiniteTimeAction* { return RemoveSelf::create(); }, true},
     };
     for (const Case& c : cases) {
         for (bool forever : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.name << (forever ? " inside RepeatForever" : ""));
             Probe* node = addProbe();  // held by the scene only: removal destroys it
             std::vector<int> fired;
-            FiniteTimeAction* chain = c.chain(node, CallFunc::create(mark(fired)));
+            Sequence* chain =
+                Sequence::create(DelayTime::create(0.1f), c.step(node), CallFunc::create(mark(fired)));
             node->runAction(forever ? static_cast<Action*>(RepeatForever::create(chain)) : chain);
             run(30);
-            EXPECT_TRUE(fired.empty());
+            EXPECT_TRUE(fired.empty()) << "nothing after the stop runs";
             EXPECT_EQ(scene_->getChildrenCount(), c.removes ? 0u : 1u);
             if (!c.removes) node->removeFromParent();
         }

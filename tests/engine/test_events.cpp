@@ -50,7 +50,8 @@ public:
     }
 
     // Notes "<name>.<phase>"; answers began with `claim`.
-    EventListenerTouchOneByOne* touchListener(const std::string& name, bool claim = false, bool swallow = false) {
+    EventListenerTouchOneByOne* touchListener(const std::string& name, bool claim = false,
+                                              bool swallow = false) {
         auto* l = EventListenerTouchOneByOne::create();
         l->setSwallowTouches(swallow);
         l->onTouchBegan = [this, name, claim](Touch*, Event*) {
@@ -91,8 +92,8 @@ enum class Kind { Touch, Keyboard, Acceleration, Custom, Contact };
 struct OrderCase {
     const char* name;
     Kind kind;
-    Journal expected;         // as built
-    Journal afterReorder;     // after "c" moves above its parent
+    Journal expected;      // as built
+    Journal afterReorder;  // after "c" moves above its parent
 };
 
 class EventOrderTest : public EventsTest, public ::testing::WithParamInterface<OrderCase> {
@@ -125,11 +126,21 @@ protected:
     void fire() {
         PhysicsContact contact;
         switch (GetParam().kind) {
-            case Kind::Touch: tap(); break;
-            case Kind::Keyboard: dispatcher.dispatchKey(KeyCode::Back, true); break;
-            case Kind::Acceleration: dispatcher.dispatchAcceleration({}); break;
-            case Kind::Custom: dispatcher.dispatchCustomEvent("ping"); break;
-            case Kind::Contact: dispatcher.dispatchContactBegin(contact); break;
+            case Kind::Touch:
+                tap();
+                break;
+            case Kind::Keyboard:
+                dispatcher.dispatchKey(KeyCode::Back, true);
+                break;
+            case Kind::Acceleration:
+                dispatcher.dispatchAcceleration({});
+                break;
+            case Kind::Custom:
+                dispatcher.dispatchCustomEvent("ping");
+                break;
+            case Kind::Contact:
+                dispatcher.dispatchContactBegin(contact);
+                break;
         }
     }
 };
@@ -167,16 +178,17 @@ TEST_P(EventOrderTest, FixedBandsAndTheDrawOrderTopmostFirst) {
 const Journal kTouchOrder = {"f-5", "f-1a", "f-1b", "d1", "d", "e2", "e1", "b", "a", "c", "f+1", "f+3"};
 const Journal kTouchReordered = {"f-5", "f-1a", "f-1b", "d1", "d", "e2", "e1", "b", "c", "a", "f+1", "f+3"};
 const Journal kFixedFirst = {"f-5", "f-1a", "f-1b", "f+1", "f+3", "d1", "d", "e2", "e1", "b", "a", "c"};
-const Journal kFixedFirstReordered = {"f-5", "f-1a", "f-1b", "f+1", "f+3", "d1", "d", "e2", "e1", "b", "c", "a"};
+const Journal kFixedFirstReordered = {"f-5", "f-1a", "f-1b", "f+1", "f+3", "d1",
+                                      "d",   "e2",   "e1",   "b",   "c",   "a"};
 
-INSTANTIATE_TEST_SUITE_P(Kinds, EventOrderTest,
-                         ::testing::Values(OrderCase{"touch", Kind::Touch, kTouchOrder, kTouchReordered},
-                                           OrderCase{"keyboard", Kind::Keyboard, kFixedFirst, kFixedFirstReordered},
-                                           OrderCase{"acceleration", Kind::Acceleration, kFixedFirst,
-                                                     kFixedFirstReordered},
-                                           OrderCase{"custom", Kind::Custom, kFixedFirst, kFixedFirstReordered},
-                                           OrderCase{"contact", Kind::Contact, kFixedFirst, kFixedFirstReordered}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, EventOrderTest,
+    ::testing::Values(OrderCase{"touch", Kind::Touch, kTouchOrder, kTouchReordered},
+                      OrderCase{"keyboard", Kind::Keyboard, kFixedFirst, kFixedFirstReordered},
+                      OrderCase{"acceleration", Kind::Acceleration, kFixedFirst, kFixedFirstReordered},
+                      OrderCase{"custom", Kind::Custom, kFixedFirst, kFixedFirstReordered},
+                      OrderCase{"contact", Kind::Contact, kFixedFirst, kFixedFirstReordered}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- claims and swallowing -----------------------------------------------------------------------
 
@@ -215,21 +227,49 @@ TEST_P(TouchClaimTest, RoutesLaterPhasesToClaimers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TouchClaimTest,
-    ::testing::Values(
-        ClaimCase{"nobody_claims", Answer::Ignore, Answer::Ignore, Answer::Ignore, TouchPhase::Ended,
-                  {"low.began", "mid.began", "high.began"}},
-        ClaimCase{"first_swallows", Answer::ClaimSwallowing, Answer::Claim, Answer::Claim, TouchPhase::Ended,
-                  {"low.began", "low.moved", "low.ended"}},
-        ClaimCase{"two_claim_without_swallowing", Answer::Claim, Answer::Ignore, Answer::Claim, TouchPhase::Ended,
-                  {"low.began", "mid.began", "high.began", "low.moved", "high.moved", "low.ended", "high.ended"}},
-        ClaimCase{"node_swallows", Answer::Ignore, Answer::ClaimSwallowing, Answer::Claim, TouchPhase::Ended,
-                  {"low.began", "mid.began", "mid.moved", "mid.ended"}},
-        ClaimCase{"swallowing_without_claim_passes_on", Answer::IgnoreSwallowing, Answer::Claim, Answer::Ignore,
-                  TouchPhase::Ended, {"low.began", "mid.began", "high.began", "mid.moved", "mid.ended"}},
-        ClaimCase{"no_began_never_claims", Answer::Ignore, Answer::NoBegan, Answer::Claim, TouchPhase::Ended,
-                  {"low.began", "high.began", "high.moved", "high.ended"}},
-        ClaimCase{"cancel_ends_the_claim", Answer::Claim, Answer::Ignore, Answer::Ignore, TouchPhase::Cancelled,
-                  {"low.began", "mid.began", "high.began", "low.moved", "low.cancelled"}}),
+    ::testing::Values(ClaimCase{"nobody_claims",
+                                Answer::Ignore,
+                                Answer::Ignore,
+                                Answer::Ignore,
+                                TouchPhase::Ended,
+                                {"low.began", "mid.began", "high.began"}},
+                      ClaimCase{"first_swallows",
+                                Answer::ClaimSwallowing,
+                                Answer::Claim,
+                                Answer::Claim,
+                                TouchPhase::Ended,
+                                {"low.began", "low.moved", "low.ended"}},
+                      ClaimCase{"two_claim_without_swallowing",
+                                Answer::Claim,
+                                Answer::Ignore,
+                                Answer::Claim,
+                                TouchPhase::Ended,
+                                {"low.began", "mid.began", "high.began", "low.moved", "high.moved",
+                                 "low.ended", "high.ended"}},
+                      ClaimCase{"node_swallows",
+                                Answer::Ignore,
+                                Answer::ClaimSwallowing,
+                                Answer::Claim,
+                                TouchPhase::Ended,
+                                {"low.began", "mid.began", "mid.moved", "mid.ended"}},
+                      ClaimCase{"swallowing_without_claim_passes_on",
+                                Answer::IgnoreSwallowing,
+                                Answer::Claim,
+                                Answer::Ignore,
+                                TouchPhase::Ended,
+                                {"low.began", "mid.began", "high.began", "mid.moved", "mid.ended"}},
+                      ClaimCase{"no_began_never_claims",
+                                Answer::Ignore,
+                                Answer::NoBegan,
+                                Answer::Claim,
+                                TouchPhase::Ended,
+                                {"low.began", "high.began", "high.moved", "high.ended"}},
+                      ClaimCase{"cancel_ends_the_claim",
+                                Answer::Claim,
+                                Answer::Ignore,
+                                Answer::Ignore,
+                                TouchPhase::Cancelled,
+                                {"low.began", "mid.began", "high.began", "low.moved", "low.cancelled"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EventsTest, EachFingerGoesToWhoClaimedIt) {
@@ -243,7 +283,8 @@ TEST_F(EventsTest, EachFingerGoesToWhoClaimedIt) {
             journal.push_back(name + "." + what + "#" + std::to_string(t->id));
         };
         l->onTouchBegan = [n, note](Touch* t, Event*) {
-            bool inside = n->getBoundingBox().containsPoint(n->getParent()->convertToNodeSpace(t->getLocation()));
+            bool inside =
+                n->getBoundingBox().containsPoint(n->getParent()->convertToNodeSpace(t->getLocation()));
             if (inside) note("began", t);
             return inside;
         };
@@ -263,14 +304,15 @@ TEST_F(EventsTest, EachFingerGoesToWhoClaimedIt) {
     dispatcher.dispatchTouch(TouchPhase::Moved, 1, {400, 50});  // dragged off: still the left's
     dispatcher.dispatchTouch(TouchPhase::Ended, 1, {400, 50});
     dispatcher.dispatchTouch(TouchPhase::Moved, 1, {50, 50});
-    dispatcher.dispatchTouch(TouchPhase::Ended, 2, {260, 70});
+    dispatcher.dispatchTouch(TouchPhase::Moved, 2, {265, 80});
+    dispatcher.dispatchTouch(TouchPhase::Ended, 2, {265, 80});
     dispatcher.dispatchTouch(TouchPhase::Began, 3, {150, 50});  // between the two: nobody's
     EXPECT_THAT(journal, ElementsAre("left.began#1", "right.began#2", "right.moved#2", "left.moved#1",
-                                     "left.ended#1", "right.ended#2"));
-    EXPECT_EQ(lastRight.getLocation(), Vec2(260, 70));
-    EXPECT_EQ(lastRight.getPreviousLocation(), Vec2(250, 50));
+                                     "left.ended#1", "right.moved#2", "right.ended#2"));
+    EXPECT_EQ(lastRight.getLocation(), Vec2(265, 80));
+    EXPECT_EQ(lastRight.getPreviousLocation(), Vec2(260, 70));
     EXPECT_EQ(lastRight.getStartLocation(), Vec2(250, 50));
-    EXPECT_EQ(lastRight.getDelta(), Vec2(10, 20));
+    EXPECT_EQ(lastRight.getDelta(), Vec2(5, 10));
 }
 
 // --- registration and removal --------------------------------------------------------------------
@@ -278,6 +320,7 @@ TEST_F(EventsTest, EachFingerGoesToWhoClaimedIt) {
 TEST_F(EventsTest, RemoveAllLeavesLaterListenersAlone) {
     fix(touchListener("fixed", true), -1);
     bind(touchListener("node"), node("n", scene));
+    frames(1);  // the dispatcher holds the listeners alone: removing them frees them
     dispatcher.dispatchTouch(TouchPhase::Began, 1, {});
     dispatcher.removeAllEventListeners();
     EXPECT_EQ(dispatcher.listenerCount(), 0u);
@@ -395,48 +438,54 @@ TEST_P(SilenceTest, NodeBoundListenersHearOnlyInTheRunningScene) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SilenceTest,
-    ::testing::Values(
-        SilenceCase{"in_the_running_scene", [](EventsTest& t, Scene* s) { return t.node("n", s); },
-                    true, true},
-        SilenceCase{"never_added", [](EventsTest& t, Scene*) { return t.node("n", nullptr); },
-                    true, false},
-        SilenceCase{"running_but_in_no_scene",
-                    [](EventsTest& t, Scene*) {
-                        Node* n = t.node("n", nullptr);
-                        n->onEnter();
-                        return n;
-                    },
-                    true, false},
-        SilenceCase{"in_a_scene_not_shown",
-                    [](EventsTest& t, Scene*) {
-                        Scene* other = Scene::create();
-                        return t.node("n", other);
-                    },
-                    true, false},
-        SilenceCase{"paused",
-                    [](EventsTest& t, Scene* s) {
-                        Node* n = t.node("n", s);
-                        n->pause();
-                        return n;
-                    },
-                    true, false},
-        SilenceCase{"paused_then_resumed",
-                    [](EventsTest& t, Scene* s) {
-                        Node* n = t.node("n", s);
-                        n->pause();
-                        n->resume();
-                        return n;
-                    },
-                    true, true},
-        SilenceCase{"parent_paused",
-                    [](EventsTest& t, Scene* s) {
-                        Node* parent = t.node("parent", s);
-                        parent->pause();
-                        return t.node("n", parent);
-                    },
-                    true, true},
-        SilenceCase{"listener_disabled", [](EventsTest& t, Scene* s) { return t.node("n", s); },
-                    false, false}),
+    ::testing::Values(SilenceCase{"in_the_running_scene",
+                                  [](EventsTest& t, Scene* s) { return t.node("n", s); }, true, true},
+                      SilenceCase{"never_added", [](EventsTest& t, Scene*) { return t.node("n", nullptr); },
+                                  true, false},
+                      SilenceCase{"running_but_in_no_scene",
+                                  [](EventsTest& t, Scene*) {
+                                      Node* n = t.node("n", nullptr);
+                                      n->onEnter();
+                                      return n;
+                                  },
+                                  true, false},
+                      SilenceCase{"in_a_scene_not_shown",
+                                  [](EventsTest& t, Scene*) {
+                                      Scene* other = Scene::create();
+                                      return t.node("n", other);
+                                  },
+                                  true, false},
+                      SilenceCase{"paused",
+                                  [](EventsTest& t, Scene* s) {
+                                      Node* n = t.node("n", s);
+                                      n->pause();
+                                      return n;
+                                  },
+                                  true, false},
+                      SilenceCase{"exited_but_still_attached",
+                                  [](EventsTest& t, Scene* s) {
+                                      Node* n = t.node("n", s);
+                                      n->onExit();
+                                      return n;
+                                  },
+                                  true, false},
+                      SilenceCase{"paused_then_resumed",
+                                  [](EventsTest& t, Scene* s) {
+                                      Node* n = t.node("n", s);
+                                      n->pause();
+                                      n->resume();
+                                      return n;
+                                  },
+                                  true, true},
+                      SilenceCase{"parent_paused",
+                                  [](EventsTest& t, Scene* s) {
+                                      Node* parent = t.node("parent", s);
+                                      parent->pause();
+                                      return t.node("n", parent);
+                                  },
+                                  true, true},
+                      SilenceCase{"listener_disabled", [](EventsTest& t, Scene* s) { return t.node("n", s); },
+                                  false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EventsTest, AClaimFollowsItsNodesState) {
@@ -450,12 +499,28 @@ TEST_F(EventsTest, AClaimFollowsItsNodesState) {
     n->resume();
     dispatcher.dispatchTouch(TouchPhase::Moved, 1, {});
     n->removeFromParentAndCleanup(false);  // keeps its listener, leaves the scene
+    dispatcher.dispatchTouch(TouchPhase::Moved, 1, {});
+    n->onEnter();  // running again, but in no scene
     dispatcher.dispatchTouch(TouchPhase::Ended, 1, {});
     EXPECT_THAT(take(), ElementsAre("n.began", "n.moved"));
 
+    n->onExit();
     scene->addChild(n);
     tap(2);
     EXPECT_THAT(take(), ElementsAre("n.began", "n.ended"));
+}
+
+TEST_F(EventsTest, FollowsTheRunningScene) {
+    // Both scenes built up front and kept: the swap itself changes neither the graph nor the listeners.
+    RefPtr<Scene> first(scene), second(Scene::create());
+    node("a", first.get());
+    bind(touchListener("second"), node("b", second.get()));
+    fix(touchListener("fixed"), 1);
+    tap();
+    EXPECT_THAT(take(), ElementsAre("fixed.began"));
+    director->runWithScene(second.get());
+    tap();
+    EXPECT_THAT(take(), ElementsAre("second.began", "fixed.began"));
 }
 
 // --- changes from inside a handler ---------------------------------------------------------------
@@ -509,11 +574,14 @@ const Journal kNoTop = {"mid.began", "bottom.began"};
 INSTANTIATE_TEST_SUITE_P(
     Cases, HandlerChangeTest,
     ::testing::Values(
-        HandlerCase{"removes_itself", [](Stage& s) { s.dispatcher->removeEventListener(s.lTop); }, kAll, kNoTop},
-        HandlerCase{"removes_a_later_one", [](Stage& s) { s.dispatcher->removeEventListener(s.lMid); }, kNoMid,
-                    kNoMid},
-        HandlerCase{"removes_everything", [](Stage& s) { s.dispatcher->removeAllEventListeners(); },
-                    {"top.began"}, {}},
+        HandlerCase{"removes_itself", [](Stage& s) { s.dispatcher->removeEventListener(s.lTop); }, kAll,
+                    kNoTop},
+        HandlerCase{"removes_a_later_one", [](Stage& s) { s.dispatcher->removeEventListener(s.lMid); },
+                    kNoMid, kNoMid},
+        HandlerCase{"removes_everything",
+                    [](Stage& s) { s.dispatcher->removeAllEventListeners(); },
+                    {"top.began"},
+                    {}},
         HandlerCase{"removes_and_readds_a_later_one",
                     [](Stage& s) {
                         s.dispatcher->removeEventListener(s.lMid);
@@ -521,23 +589,44 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     kNoMid, kAll},
         HandlerCase{"adds_one_that_asks_first",
-                    [](Stage& s) {
-                        s.test->fix(s.test->touchListener("new"), -1);
-                    },
-                    kAll, {"new.began", "top.began", "mid.began", "bottom.began"}},
+                    [](Stage& s) { s.test->fix(s.test->touchListener("new"), -1); },
+                    kAll,
+                    {"new.began", "top.began", "mid.began", "bottom.began"}},
         HandlerCase{"cleans_up_its_own_node", [](Stage& s) { s.top->removeFromParent(); }, kAll, kNoTop},
         HandlerCase{"cleans_up_a_later_node", [](Stage& s) { s.mid->removeFromParent(); }, kNoMid, kNoMid},
         HandlerCase{"empties_the_scene", [](Stage& s) { s.scene->removeAllChildren(); }, {"top.began"}, {}},
         HandlerCase{"removes_from_a_nested_event",
                     [](Stage& s) {
                         s.dispatcher->addEventListenerWithFixedPriority(
-                            EventListenerCustom::create("nested",
-                                                        [&s](EventCustom*) { s.dispatcher->removeEventListener(s.lBottom); }),
+                            EventListenerCustom::create(
+                                "nested",
+                                [&s](EventCustom*) { s.dispatcher->removeEventListener(s.lBottom); }),
                             1);
                         s.dispatcher->dispatchCustomEvent("nested");
                     },
-                    {"top.began", "mid.began"}, {"top.began", "mid.began"}}),
+                    {"top.began", "mid.began"},
+                    {"top.began", "mid.began"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EventsTest, AClaimerThatClosesItselfStillSwallows) {
+    Node* popup = node("popup", scene, 1);
+    auto* close = touchListener("close", true, true);
+    close->onTouchBegan = [&](Touch*, Event*) {
+        journal.push_back("close.began");
+        popup->removeFromParent();
+        return true;
+    };
+    bind(close, popup);
+    bind(touchListener("below", true), node("below", scene));
+    frames(1);
+
+    dispatcher.dispatchTouch(TouchPhase::Began, 1, {});
+    dispatcher.dispatchTouch(TouchPhase::Moved, 1, {});
+    dispatcher.dispatchTouch(TouchPhase::Ended, 1, {});
+    EXPECT_THAT(take(), ElementsAre("close.began"));
+    tap(2);
+    EXPECT_THAT(take(), ElementsAre("below.began", "below.ended"));
+}
 
 TEST_F(EventsTest, ARemovedListenerLivesUntilTheDispatchEnds) {
     auto* first = touchListener("first");
@@ -620,7 +709,8 @@ TEST_F(EventsTest, ContactBeginIsTheAndOfEveryAnswer) {
         std::vector<int> answers;  // 1 yes, 0 no, -1 no handler
         bool collide;
     };
-    const Case cases[] = {{{}, true}, {{1}, true}, {{1, 1}, true}, {{0}, false}, {{1, 0, 1}, false}, {{-1, 1}, true}};
+    const Case cases[] = {{{}, true},   {{1}, true},        {{1, 1}, true},
+                          {{0}, false}, {{1, 0, 1}, false}, {{-1, 1}, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.answers));
         dispatcher.removeAllEventListeners();

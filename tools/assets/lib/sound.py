@@ -117,14 +117,18 @@ def lame_path():
 
 def write_mp3(out, rel, samples, rate=SAMPLE_RATE, bitrate=96):
     """Encodes the samples into the MP3 asset `rel` and records it in the output."""
-    lame = lame_path()
     with tempfile.TemporaryDirectory(prefix="tessaloo-sound-") as temp:
         wav = Path(temp) / "sound.wav"
         write_wav(wav, samples, rate)
-        # Constant bitrate and no tags: the bytes depend on the samples only.
-        cmd = [lame, "--silent", "--noreplaygain", "-m", "m", "-b", str(bitrate), str(wav),
-               str(out.path(rel))]
-        result = subprocess.run(cmd, capture_output=True, text=True)
-        if result.returncode != 0:
-            raise GeneratorError(f"lame could not encode {rel}: {result.stderr.strip()}")
+        encode_mp3(out, rel, wav, bitrate)
+
+
+def encode_mp3(out, rel, wav, bitrate=96):
+    """Encodes the WAV file `wav` into the MP3 asset `rel` and records it in the output."""
+    lame = lame_path()
+    # Constant bitrate and no tags: the bytes depend on the samples only.
+    cmd = [lame, "--silent", "--noreplaygain", "-m", "m", "-b", str(bitrate), str(wav), str(out.path(rel))]
+    result = subprocess.run(cmd, capture_output=True, text=True)
+    if result.returncode != 0:
+        raise GeneratorError(f"lame could not encode {rel}: {result.stderr.strip()}")
     out.wrote(rel)

@@ -1,2 +1,3 @@
-# One module per screen (plus `common` for what every screen shares). Each has `generate(out)`, which
-# writes its files through the Output and records them; generate.py finds the modules by itself.
+# One module per screen (plus `common` and `shared` for what every screen shares). Each has
+# `generate(out)`, which writes its files through the Output and records them; generate.py finds the
+# modules by itself.

@@ -1,6 +1,9 @@
-"""Assets every screen uses: the background tune and the "pick" chime heard on each selection."""
+"""Sounds every screen uses: the background tune, the "pick" chime heard on each selection and the
+princess's six voice lines, one of which plays every few seconds while she is looked after. The shared
+images and particle effects are in shared.py.
+"""
 
-from lib import sound
+from lib import sound, voice
 from lib.output import GeneratorError
 from lib.sound import Note, note_freq
 
@@ -41,6 +44,19 @@ def selection_chime():
     return sound.render(notes, 0.35)
 
 
+# Short and happy, each fine at any moment of any activity, since the scene picks one at random.
+VOICE_LINES = [
+    "Wow!",
+    "Let's make it pretty!",
+    "Beautiful!",
+    "I love it!",
+    "Yay! This is fun!",
+    "So lovely!",
+]
+
+
 def generate(out):
     sound.write_mp3(out, "sounds/bg.mp3", background_tune())
     sound.write_mp3(out, "sounds/selection.mp3", selection_chime())
+    for number, line in enumerate(VOICE_LINES):
+        voice.write_line(out, f"sounds/expressionSound/{number}.mp3", line)

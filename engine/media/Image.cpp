@@ -1,0 +1,82 @@
+// PNG decode and encode through libspng.
+#include "engine/media/Image.h"
+
+#include <spng.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace tl {
+namespace {
+
+struct CtxDeleter {
+    void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
+};
+using Ctx = std::unique_ptr<spng_ctx, CtxDeleter>;
+
+// Ancillary chunks (text, ICC profiles) are never used; keep what a bad file can make us buffer small.
+constexpr size_t kMaxChunkBytes = 16u << 20;
+
+}  // namespace
+
+std::optional<Image> decodePng(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) return std::nullopt;
+    Ctx ctx(spng_ctx_new(0));
+    if (!ctx) return std::nullopt;
+    spng_set_image_limits(ctx.get(), kMaxImageSide, kMaxImageSide);
+    spng_set_chunk_limits(ctx.get(), kMaxChunkBytes, kMaxChunkBytes);
+    if (spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size()) != 0) return std::nullopt;
+
+    spng_ihdr ihdr{};
+    if (spng_get_ihdr(ctx.get(), &ihdr) != 0) return std::nullopt;
+    size_t size = 0;
+    if (spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size) != 0) return std::nullopt;
+    if (size != size_t{ihdr.width} * ihdr.height * 4) return std::nullopt;
+
+    Image image;
+    image.width = static_cast<int>(ihdr.width);
+    image.height = static_cast<int>(ihdr.height);
+    image.pixels.resize(size);
+    // TRNS turns a palette's or a colour key's transparency into alpha; RGBA8 narrows 16-bit samples.
+    if (spng_decode_image(ctx.get(), image.pixels.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) != 0) {
+        return std::nullopt;
+    }
+    // The pixels can be whole while the file is not (a cut-off download or copy): read on to the end
+    // chunk so such a file counts as broken rather than passing once and failing elsewhere.
+    if (spng_decode_chunks(ctx.get()) != 0) return std::nullopt;
+    return image;
+}
+
+std::optional<std::vector<uint8_t>> encodePng(const uint8_t* rgba, int width, int height) {
+    if (!rgba || width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) {
+        return std::nullopt;
+    }
+    Ctx ctx(spng_ctx_new(SPNG_CTX_ENCODER));
+    if (!ctx) return std::nullopt;
+    spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+
+    spng_ihdr ihdr{};
+    ihdr.width = static_cast<uint32_t>(width);
+    ihdr.height = static_cast<uint32_t>(height);
+    ihdr.bit_depth = 8;
+    ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+    if (spng_set_ihdr(ctx.get(), &ihdr) != 0) return std::nullopt;
+
+    const size_t size = size_t{ihdr.width} * ihdr.height * 4;
+    if (spng_encode_image(ctx.get(), rgba, size, SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) != 0) {
+        return std::nullopt;
+    }
+    size_t length = 0;
+    int error = 0;
+    void* buffer = spng_get_png_buffer(ctx.get(), &length, &error);
+    if (!buffer || error != 0) {
+        std::free(buffer);
+        return std::nullopt;
+    }
+    const auto* data = static_cast<const uint8_t*>(buffer);
+    std::vector<uint8_t> png(data, data + length);
+    std::free(buffer);
+    return png;
+}
+
+}  // namespace tl

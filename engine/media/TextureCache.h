@@ -1,0 +1,41 @@
+// The process-wide texture cache: each image file is decoded once and shared by every sprite that
+// shows it. Screens clear it as they open; a sprite still on screen keeps its own texture alive, so
+// clearing only forgets, it never pulls an image out from under a node. Main loop only.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/media/Texture.h"
+
+namespace tl {
+
+class TextureCache {
+public:
+    static TextureCache& instance();
+
+    // The texture for an asset name (or an absolute path), decoded on first use and kept (retained)
+    // by the cache. Null, with one line logged (tag "media"), for a file that is not there ("missing
+    // asset: NAME") or does not decode ("bad image: NAME").
+    Texture* addImage(const std::string& name);
+
+    // The cached texture for a name or a resolved path, or null; never loads, never logs.
+    Texture* getTextureForKey(const std::string& key) const;
+
+    void removeAllTextures();
+    // Drops the textures nothing but the cache holds.
+    void removeUnusedTextures();
+    void removeTexture(Texture* texture);
+    void removeTextureForKey(const std::string& key);
+    size_t size() const { return textures_.size(); }
+
+private:
+    TextureCache() = default;
+    std::map<std::string, RefPtr<Texture>>::const_iterator find(const std::string& key) const;
+
+    std::map<std::string, RefPtr<Texture>> textures_;  // by resolved path
+};
+
+}  // namespace tl

@@ -1,0 +1,38 @@
+"""Spoken lines: text read by espeak-ng into a WAV, then encoded to MP3 like every other sound.
+
+espeak-ng's output depends only on its arguments and its voice data, so a line is the same file on
+every run of the same Debian release.
+"""
+
+import shutil
+import subprocess
+import tempfile
+from pathlib import Path
+
+from lib import sound
+from lib.output import GeneratorError
+
+# A bright female variant, a little slow and high, so a child hears every word.
+VOICE = "en-us+f3"
+WORDS_PER_MINUTE = 145
+PITCH = 75  # espeak-ng's 0..99; 50 is the voice's own
+
+
+def espeak_path():
+    espeak = shutil.which("espeak-ng")
+    if espeak is None:
+        raise GeneratorError("the 'espeak-ng' speech synthesiser is not installed; install the Debian "
+                             "package 'espeak-ng' (scripts/deps.sh does it) and build again")
+    return espeak
+
+
+def write_line(out, rel, text, voice=VOICE, speed=WORDS_PER_MINUTE, pitch=PITCH, bitrate=64):
+    """Speaks `text` into the MP3 asset `rel` and records it in the output."""
+    espeak = espeak_path()
+    with tempfile.TemporaryDirectory(prefix="tessaloo-voice-") as temp:
+        wav = Path(temp) / "line.wav"
+        cmd = [espeak, "-v", voice, "-s", str(speed), "-p", str(pitch), "-w", str(wav), "--", text]
+        result = subprocess.run(cmd, capture_output=True, text=True)
+        if result.returncode != 0 or not wav.exists():
+            raise GeneratorError(f"espeak-ng could not speak {rel}: {result.stderr.strip()}")
+        sound.encode_mp3(out, rel, wav, bitrate)
