@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libjansson-dev libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libspng-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-pil lame espeak-ng
+  python3 python3-pil fonts-dejavu-core lame espeak-ng
 )
 
 missing=()
