@@ -11,6 +11,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
 #include "engine/store/Settings.h"
 
 namespace tl {
@@ -94,7 +95,10 @@ void Director::mainLoop(float dt) {
     scheduler_->update(dt);
     actionManager_->update(dt);
     stepFade(dt);
-    if (drawHook_) drawHook_();
+    if (Renderer::instance().backend()) {
+        FadeView shown = fadeView();
+        Renderer::instance().drawFrame(shown.scene, shown.blackness, getVisibleSize());
+    }
     Settings::instance().flushIfDirty();
     AutoreleasePool::instance().drain();
     ++frames_;
@@ -122,7 +126,6 @@ void Director::reset() {
     queue_.clear();
     AutoreleasePool::instance().drain();
     view_ = nullptr;
-    drawHook_ = nullptr;
     interval_ = 1.0 / 60;
     animating_ = true;
     purgeRequested_ = false;

@@ -53,8 +53,6 @@ public:
     bool hasEnded() const { return ended_; }
     uint64_t getTotalFrames() const { return frames_; }
     double getTotalTime() const { return totalTime_; }
-    // Drawing hook, set by the platform that has a renderer.
-    void setDrawHook(std::function<void()> hook) { drawHook_ = std::move(hook); }
 
     // --- view ------------------------------------------------------------------------------------
     void setOpenGLView(View* view);
@@ -98,7 +96,6 @@ private:
     Scheduler* scheduler_;
     ActionManager* actionManager_;
     MainLoopQueue queue_;
-    std::function<void()> drawHook_;
     double interval_ = 1.0 / 60;
     bool animating_ = true;
     bool purgeRequested_ = false;

@@ -13,6 +13,7 @@
 namespace tl {
 
 class Action;
+class Renderer;
 class Scene;
 
 class Node : public Ref {
@@ -143,6 +144,10 @@ public:
     virtual void onExit();
     // Stops actions, timers and listeners of the whole subtree.
     virtual void cleanup();
+
+    // --- drawing ---------------------------------------------------------------------------------
+    // Called in draw order with the node's world transform; plain nodes draw nothing.
+    virtual void draw(Renderer& /*renderer*/, const AffineTransform& /*world*/) {}
 
     // --- draw order ------------------------------------------------------------------------------
     // The subtree in the order it is drawn: children below 0, this, the rest; then stably sorted by
