@@ -3,6 +3,10 @@
 // instant actions do their work once, when first stepped.
 #pragma once
 
+#include <cstddef>
+#include <new>
+
+#include "engine/actions/ActionArena.h"
 #include "engine/core/Ref.h"
 
 namespace tl {
@@ -12,6 +16,14 @@ class Node;
 class Action : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
+
+    // Actions come from the action arena, so a node's loop sits together in memory.
+    static void* operator new(size_t bytes) { return action_arena::allocate(bytes); }
+    static void operator delete(void* block, size_t bytes) noexcept { action_arena::deallocate(block, bytes); }
+    static void* operator new(size_t bytes, std::align_val_t align) { return ::operator new(bytes, align); }
+    static void operator delete(void* block, size_t, std::align_val_t align) noexcept {
+        ::operator delete(block, align);
+    }
 
     virtual void startWithTarget(Node* target);
     // Called when the action finishes or is removed; the target is forgotten.

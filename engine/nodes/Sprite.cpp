@@ -3,6 +3,7 @@
 
 #include "engine/media/TextureCache.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Renderer.h"
 
 namespace tl {
 namespace {
@@ -131,6 +132,13 @@ void Sprite::showFrameImage(const std::string& file) {
     } else {
         setTexture(file);
     }
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& world) {
+    if (!texture_ || getDisplayedOpacity() == 0) return;
+    Color3B c = getDisplayedColor();
+    renderer.drawQuad(texture_.get(), rect_, getQuadRect(), world, {c.r, c.g, c.b, getDisplayedOpacity()},
+                      BlendMode::Alpha, flippedX_, flippedY_);
 }
 
 }  // namespace tl

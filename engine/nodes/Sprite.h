@@ -63,6 +63,9 @@ public:
     void showFrameImage(const std::string& file) override;
     std::string currentFrameImage() const override { return imageFile_; }
 
+    // The texture rectangle over the quad rect, in the displayed colour and opacity.
+    void draw(Renderer& renderer, const AffineTransform& world) override;
+
 private:
     bool initWithFile(const std::string& file);
     bool initWithTexture(Texture* texture, const Rect* rect);

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -36,12 +38,17 @@ public:
     // Starts a frame of the given design size: clears to black.
     virtual void beginFrame(Size designSize) = 0;
     // Triangles (3 vertices each). A null texture fills with the vertex colours.
+    // `count` is the number of vertices, a multiple of 3.
     virtual void drawTriangles(Texture* texture, const Vertex* vertices, int count, BlendMode blend) = 0;
     // Only what lies inside the rectangle (design points) is drawn until the clip is popped.
     virtual void pushClip(const Rect& designRect) = 0;
     virtual void popClip() = 0;
+    // Drawing is done; the frame's pixels stay readable until present().
     virtual void endFrame() = 0;
-    // The last frame that was drawn, as RGBA rows top to bottom, at the surface's pixel size.
+    // Shows the frame (a window swaps its buffers); called after the frame's after-frame hooks.
+    virtual void present() {}
+    // The frame just drawn (read it between endFrame and present), as RGBA rows top to bottom, at the
+    // surface's pixel size. Nothing when the surface cannot be read.
     virtual std::optional<Image> readPixels() = 0;
 };
 
@@ -64,9 +71,18 @@ public:
     // Drawn frames since start; captures wait for the next one.
     uint64_t framesDrawn() const { return frames_; }
 
+    // Runs once, right after the next frame is drawn, while its pixels are still on the surface.
+    void runAfterNextFrame(std::function<void(RenderBackend&)> fn) { afterFrame_.push_back(std::move(fn)); }
+
 private:
+    // World transforms of the visible part of the tree, parents before children, rebuilt every frame.
+    void collectWorlds(Node* node, const AffineTransform& parentWorld);
+
     RenderBackend* backend_ = nullptr;
     std::vector<Node*> order_;
+    std::unordered_map<const Node*, AffineTransform> worlds_;
+    std::vector<std::function<void(RenderBackend&)>> afterFrame_;
+    std::vector<std::function<void(RenderBackend&)>> running_;
     uint64_t frames_ = 0;
 };
 

@@ -133,6 +133,18 @@ void Settings::set(const std::string& key, Value value) {
         logTagged("settings", "refusing a key that is not UTF-8 text");
         return;
     }
+    if (observer_) {
+        std::string text;
+        if (auto* b = std::get_if<bool>(&value)) text = *b ? "true" : "false";
+        if (auto* i = std::get_if<int>(&value)) text = std::to_string(*i);
+        if (auto* str = std::get_if<std::string>(&value)) {
+            Json j(json_stringn(str->data(), str->size()));
+            char* dumped = j ? json_dumps(j.get(), JSON_ENCODE_ANY | JSON_ENSURE_ASCII) : nullptr;
+            text = dumped ? dumped : "\"\"";
+            std::free(dumped);
+        }
+        observer_(key, text);
+    }
     auto it = values_.find(key);
     if (it != values_.end() && it->second == value) return;
     values_[key] = std::move(value);

@@ -4,6 +4,7 @@
 // Main thread only.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -45,6 +46,11 @@ public:
     // Forgets every value and the folder (memory only again).
     void resetForTests();
 
+    // Told of every accepted write, changed or not, with the value as JSON text (scripted runs trace
+    // them). One observer; null removes it.
+    using WriteObserver = std::function<void(const std::string& key, const std::string& jsonValue)>;
+    void setWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
+
 private:
     using Value = std::variant<bool, int, std::string>;
 
@@ -56,6 +62,7 @@ private:
     std::map<std::string, Value> values_;
     std::string file_;
     bool dirty_ = false;
+    WriteObserver observer_;
 };
 
 }  // namespace tl

@@ -21,8 +21,12 @@ void DesktopPlatform::uninstall() {
 void DesktopPlatform::openUrl(const std::string& url) {
     // Store links have no meaning on a desktop; say where the player would have gone.
     tl::logTagged("platform", "open url: %s", url.c_str());
+    if (trace) trace->event("url", {{"url", url}});
 }
 
-void DesktopPlatform::send(const std::string& json) { tl::logTagged("bridge", "to platform: %s", json.c_str()); }
+void DesktopPlatform::send(const std::string& json) {
+    tl::logTagged("bridge", "to platform: %s", json.c_str());
+    if (trace) trace->event("bridge-out", {{"message", json, true}});
+}
 
 }  // namespace desktop

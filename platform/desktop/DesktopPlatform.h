@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/platform/Platform.h"
+#include "platform/desktop/Trace.h"
 
 namespace desktop {
 
@@ -20,6 +21,7 @@ public:
     void quit(int status) override { quitStatus = status; }
 
     std::optional<int> quitStatus;
+    Trace* trace = nullptr;  // scripted runs record URLs and bridge messages here
 };
 
 }  // namespace desktop

@@ -1,15 +1,22 @@
-// The tessaloo program: the game on the desktop, in a window or headless.
+// The tessaloo program: the game on the desktop, in a window (mouse = the finger, Escape = Back) or
+// headless with SDL's software renderer and a fixed 1/60 s step, optionally playing a script of
+// timed input and writing a trace and screenshots.
 #include <SDL.h>
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/GameApp.h"
+#include "app/SettingsKeys.h"
+#include "app/StartableScreens.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
@@ -17,19 +24,29 @@
 #include "engine/core/View.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/media/Audio.h"
+#include "engine/media/Capture.h"
+#include "engine/media/Image.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/store/Settings.h"
 #include "platform/desktop/DesktopPlatform.h"
+#include "platform/desktop/Script.h"
+#include "platform/desktop/ScriptRunner.h"
 #include "platform/desktop/SdlMixerAudio.h"
+#include "platform/desktop/SdlRenderBackend.h"
+#include "platform/desktop/Trace.h"
+#include "platform/desktop/TracingAudio.h"
 
 namespace {
 
+constexpr float kStep = 1.0f / 60;
+
 struct Options {
     bool headless = false;
-    double seconds = 10;
-    std::string assets;
-    std::string data;
+    double seconds = -1;  // headless: -1 = until the script ends, else 10 s
+    std::string assets, data, script, trace, shots = ".", start;
     bool seeded = false;
     uint64_t seed = 0;
 };
@@ -37,13 +54,22 @@ struct Options {
 void usage() {
     std::puts(
         "usage: tessaloo [options]\n"
-        "  --headless        run without a window, with a fixed 1/60 s step\n"
-        "  --seconds N       headless: how long to run (default 10)\n"
-        "  --assets DIR      where the game's assets are (env TESSALOO_ASSETS; default: the build's)\n"
-        "  --data DIR        the writable folder for settings and photos (env TESSALOO_DATA;\n"
-        "                    default: $XDG_DATA_HOME/tessaloo or ~/.local/share/tessaloo)\n"
-        "  --seed N          seed the game's random source (default: the clock)\n"
-        "  --help            this text");
+        "  --headless          no window: SDL's software renderer and a fixed 1/60 s step\n"
+        "  --seconds N         headless: how long to run (default: until the script ends, or 10 s)\n"
+        "  --script FILE       play timed input: 'at 6.5 tap 320 250', 'at 7 tap @bg/Button3',\n"
+        "                      'down/move/up X Y' (or @X), 'key back', 'shot NAME.png', 'dump NAME.json',\n"
+        "                      'quit'; a line without 'at' runs one frame after the one before it\n"
+        "  --trace FILE        write one JSON line per event (scenes, sounds, bridge, URLs, settings,\n"
+        "                      captures, missing assets)\n"
+        "  --shots DIR         where 'shot' and 'dump' write (default: the current folder)\n"
+        "  --start CLASS       open the game on one screen, after the launch values are written\n"
+        "  --assets DIR        the game's assets (env TESSALOO_ASSETS; default: the build's)\n"
+        "  --data DIR          the writable folder for settings and photos (env TESSALOO_DATA;\n"
+        "                      default: $XDG_DATA_HOME/tessaloo or ~/.local/share/tessaloo)\n"
+        "  --seed N            seed the game's random source (default: the clock)\n"
+        "  --help              this text\n"
+        "In the window: the left mouse button is the finger, Escape is Back, Backspace is Backspace,\n"
+        "minimising sends the game to the background, closing quits.");
 }
 
 std::string envOr(const char* name, const std::string& fallback) {
@@ -62,35 +88,39 @@ bool parse(int argc, char** argv, Options& o) {
     o.data = envOr("TESSALOO_DATA", defaultDataDir());
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        auto value = [&](const char* what) -> const char* {
+        auto value = [&](std::string& into) {
             if (i + 1 >= argc) {
-                std::fprintf(stderr, "tessaloo: %s needs %s\n", a.c_str(), what);
-                return nullptr;
+                std::fprintf(stderr, "tessaloo: %s needs a value (see --help)\n", a.c_str());
+                return false;
             }
-            return argv[++i];
+            into = argv[++i];
+            return true;
         };
+        std::string v;
         if (a == "--help" || a == "-h") {
             usage();
             std::exit(0);
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--seconds") {
-            const char* v = value("a number of seconds");
-            if (!v) return false;
-            o.seconds = std::atof(v);
-        } else if (a == "--assets") {
-            const char* v = value("a folder");
-            if (!v) return false;
-            o.assets = v;
-        } else if (a == "--data") {
-            const char* v = value("a folder");
-            if (!v) return false;
-            o.data = v;
+            if (!value(v)) return false;
+            o.seconds = std::atof(v.c_str());
         } else if (a == "--seed") {
-            const char* v = value("a number");
-            if (!v) return false;
-            o.seed = std::strtoull(v, nullptr, 10);
+            if (!value(v)) return false;
+            o.seed = std::strtoull(v.c_str(), nullptr, 10);
             o.seeded = true;
+        } else if (a == "--assets") {
+            if (!value(o.assets)) return false;
+        } else if (a == "--data") {
+            if (!value(o.data)) return false;
+        } else if (a == "--script") {
+            if (!value(o.script)) return false;
+        } else if (a == "--trace") {
+            if (!value(o.trace)) return false;
+        } else if (a == "--shots") {
+            if (!value(o.shots)) return false;
+        } else if (a == "--start") {
+            if (!value(o.start)) return false;
         } else {
             std::fprintf(stderr, "tessaloo: unknown option %s (see --help)\n", a.c_str());
             return false;
@@ -99,105 +129,172 @@ bool parse(int argc, char** argv, Options& o) {
     return true;
 }
 
+std::string className(const void* scene, const std::type_info& type) {
+    if (!scene) return "none";
+    int err = 0;
+    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &err);
+    std::string s = name ? name : type.name();
+    std::free(name);
+    return s.rfind("tl::", 0) == 0 ? s.substr(4) : s;
+}
+
+std::string sceneName(tl::Scene* s) { return s ? className(s, typeid(*s)) : "none"; }
+
+// The last drawn frame as a PNG file.
+bool writeShot(tl::RenderBackend& backend, const std::string& path) {
+    auto image = backend.readPixels();
+    if (!image) return false;
+    auto png = tl::encodePng(image->pixels.data(), image->width, image->height);
+    if (!png) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    return tl::writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(png->data()), png->size()));
+}
+
+// A window that fits the display: 640 x 960, or smaller at the same aspect.
+SDL_Point defaultWindowSize() {
+    SDL_Rect usable{0, 0, 640, 960};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    float scale = std::min(1.0f, std::min((usable.h - 60) / 960.0f, (usable.w - 40) / 640.0f));
+    scale = std::max(scale, 0.25f);
+    return {static_cast<int>(640 * scale), static_cast<int>(960 * scale)};
+}
+
+class Game {
+public:
+    Game(const Options& o, desktop::DesktopPlatform& platform, desktop::Trace& trace)
+        : opt_(o), platform_(platform), trace_(trace) {}
+
+    int runHeadless(desktop::ScriptRunner* runner) {
+        auto backend = desktop::SdlRenderBackend::createSoftware(640, 960);
+        if (backend) tl::Renderer::instance().setBackend(backend.get());
+        auto* director = tl::Director::getInstance();
+        long limit = opt_.seconds >= 0 ? static_cast<long>(opt_.seconds * 60 + 0.5)
+                     : runner         ? runner->lastFrame() + 1
+                                      : 600;
+        long frame = 0;
+        for (; frame < limit && !stopped(); ++frame) {
+            if (runner && !runner->runDue(frame)) break;
+            step(kStep);
+        }
+        // A last "shot" or "dump" at the very end still runs.
+        if (runner && !stopped()) runner->runDue(frame);
+        tl::logTagged("desktop", "headless run: %ld frames (%.2f s), running scene %s", frame, frame * kStep,
+                      sceneName(director->getRunningScene()).c_str());
+        tl::waitForCaptureWorkers();
+        tl::Renderer::instance().setBackend(nullptr);
+        return platform_.quitStatus.value_or(0);
+    }
+
+    int runWindowed(desktop::ScriptRunner* runner) {
+        SDL_Point size = defaultWindowSize();
+        SDL_Window* window = SDL_CreateWindow("Tessaloo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                                              size.y, SDL_WINDOW_RESIZABLE);
+        if (!window) {
+            tl::logTagged("desktop", "no window (%s); try --headless", SDL_GetError());
+            return 1;
+        }
+        SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (!sdl) {
+            tl::logTagged("desktop", "no renderer: %s", SDL_GetError());
+            SDL_DestroyWindow(window);
+            return 1;
+        }
+        auto backend = std::make_unique<desktop::SdlRenderBackend>(sdl);
+        tl::Renderer::instance().setBackend(backend.get());
+        auto* director = tl::Director::getInstance();
+        director->getOpenGLView()->setFrameSize({static_cast<float>(size.x), static_cast<float>(size.y)});
+
+        uint64_t last = SDL_GetPerformanceCounter();
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        long frame = 0;
+        bool touching = false;
+        while (!stopped()) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) handle(e, touching);
+            if (runner && !runner->runDue(frame)) break;
+            uint64_t now = SDL_GetPerformanceCounter();
+            double dt = static_cast<double>(now - last) / freq;
+            last = now;
+            // A stall (a dragged window, a debugger) must not jump the game ahead.
+            step(static_cast<float>(std::min(dt, 1.0 / 15)));
+            backend->present();
+            ++frame;
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+            double wait = director->getAnimationInterval() - spent;
+            if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
+        }
+        tl::waitForCaptureWorkers();
+        tl::Renderer::instance().setBackend(nullptr);
+        backend.reset();
+        SDL_DestroyRenderer(sdl);
+        SDL_DestroyWindow(window);
+        return platform_.quitStatus.value_or(0);
+    }
+
+private:
+    bool stopped() const { return platform_.quitStatus.has_value() || tl::Director::getInstance()->hasEnded(); }
+
+    void step(float dt) {
+        auto* director = tl::Director::getInstance();
+        director->mainLoop(dt);
+        trace_.setClock(director->getTotalFrames(), director->getTotalTime());
+        tl::Scene* scene = director->getRunningScene();
+        if (scene != lastScene_.get()) {
+            lastScene_ = scene;
+            trace_.event("scene", {{"class", sceneName(scene)}});
+        }
+    }
+
+    void handle(const SDL_Event& e, bool& touching) {
+        auto* view = tl::Director::getInstance()->getOpenGLView();
+        auto& events = tl::EventDispatcher::instance();
+        auto at = [&](int x, int y) { return view->frameToDesign({static_cast<float>(x), static_cast<float>(y)}); };
+        switch (e.type) {
+            case SDL_QUIT: platform_.quitStatus = 0; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) tl::lifecycle::enterBackground();
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) tl::lifecycle::enterForeground();
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    view->setFrameSize({static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    touching = true;
+                    events.dispatchTouch(tl::TouchPhase::Began, 0, at(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (touching) events.dispatchTouch(tl::TouchPhase::Moved, 0, at(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && touching) {
+                    touching = false;
+                    events.dispatchTouch(tl::TouchPhase::Ended, 0, at(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.repeat) break;
+                tl::KeyCode k = tl::KeyCode::Other;
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) k = tl::KeyCode::Back;
+                if (e.key.keysym.sym == SDLK_BACKSPACE) k = tl::KeyCode::Backspace;
+                events.dispatchKey(k, e.type == SDL_KEYDOWN);
+                break;
+            }
+            default: break;
+        }
+    }
+
+    const Options& opt_;
+    desktop::DesktopPlatform& platform_;
+    desktop::Trace& trace_;
+    tl::WeakRef<tl::Scene> lastScene_;
+};
+
 uint64_t clockSeed() {
     return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-}
-
-// Real time, clamped after a stall so a long pause doesn't jump the game ahead.
-int runWindowed(desktop::DesktopPlatform& platform) {
-    SDL_Window* window = SDL_CreateWindow("Tessaloo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 480, 720,
-                                          SDL_WINDOW_RESIZABLE);
-    if (!window) {
-        tl::logTagged("desktop", "no window (%s); run with --headless", SDL_GetError());
-        return 1;
-    }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-    auto* director = tl::Director::getInstance();
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    director->getOpenGLView()->setFrameSize({static_cast<float>(w), static_cast<float>(h)});
-    uint64_t last = SDL_GetPerformanceCounter();
-    bool touching = false;
-    while (!platform.quitStatus && !director->hasEnded()) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            auto* view = director->getOpenGLView();
-            auto& events = tl::EventDispatcher::instance();
-            switch (e.type) {
-                case SDL_QUIT: platform.quitStatus = 0; break;
-                case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) tl::lifecycle::enterBackground();
-                    if (e.window.event == SDL_WINDOWEVENT_RESTORED) tl::lifecycle::enterForeground();
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                        view->setFrameSize({static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)});
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT) {
-                        touching = true;
-                        events.dispatchTouch(tl::TouchPhase::Began, 0,
-                                             view->frameToDesign({float(e.button.x), float(e.button.y)}));
-                    }
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (touching)
-                        events.dispatchTouch(tl::TouchPhase::Moved, 0,
-                                             view->frameToDesign({float(e.motion.x), float(e.motion.y)}));
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.button == SDL_BUTTON_LEFT && touching) {
-                        touching = false;
-                        events.dispatchTouch(tl::TouchPhase::Ended, 0,
-                                             view->frameToDesign({float(e.button.x), float(e.button.y)}));
-                    }
-                    break;
-                case SDL_KEYDOWN:
-                case SDL_KEYUP: {
-                    tl::KeyCode k = tl::KeyCode::Other;
-                    if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) k = tl::KeyCode::Back;
-                    if (e.key.keysym.sym == SDLK_BACKSPACE) k = tl::KeyCode::Backspace;
-                    if (!e.key.repeat) events.dispatchKey(k, e.type == SDL_KEYDOWN);
-                    break;
-                }
-                default: break;
-            }
-        }
-        uint64_t now = SDL_GetPerformanceCounter();
-        double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
-        last = now;
-        director->mainLoop(static_cast<float>(std::min(dt, 1.0 / 15)));
-        if (renderer) {
-            // Drawing of the scene arrives with the renderer; until then the fade's blackness shows.
-            auto fade = director->fadeView();
-            auto shade = static_cast<Uint8>(230 * (1 - fade.blackness));
-            SDL_SetRenderDrawColor(renderer, shade, shade * 0.85, shade * 0.9, 255);
-            SDL_RenderClear(renderer);
-            SDL_RenderPresent(renderer);
-        }
-        double frame = director->getAnimationInterval();
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
-                       static_cast<double>(SDL_GetPerformanceFrequency());
-        if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000));
-    }
-    if (renderer) SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    return platform.quitStatus.value_or(0);
-}
-
-int runHeadless(desktop::DesktopPlatform& platform, double seconds) {
-    auto* director = tl::Director::getInstance();
-    const float step = 1.0f / 60;
-    long frames = static_cast<long>(seconds * 60 + 0.5);
-    long i = 0;
-    for (; i < frames && !platform.quitStatus && !director->hasEnded(); ++i) director->mainLoop(step);
-    std::string scene = "none";
-    if (auto* s = director->getRunningScene()) {
-        int err = 0;
-        char* name = abi::__cxa_demangle(typeid(*s).name(), nullptr, nullptr, &err);
-        scene = name ? name : typeid(*s).name();
-        std::free(name);
-    }
-    tl::logTagged("desktop", "headless run: %ld frames (%.2f s), running scene %s", i, i * step, scene.c_str());
-    return platform.quitStatus.value_or(0);
 }
 
 }  // namespace
@@ -206,8 +303,29 @@ int main(int argc, char** argv) {
     Options opt;
     if (!parse(argc, argv, opt)) return 2;
 
+    std::vector<desktop::ScriptLine> script;
+    if (!opt.script.empty()) {
+        std::ifstream in(opt.script);
+        if (!in) {
+            std::fprintf(stderr, "tessaloo: cannot read the script %s\n", opt.script.c_str());
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        std::vector<desktop::ScriptError> errors;
+        script = desktop::parseScript(text.str(), errors);
+        for (auto& e : errors) std::fprintf(stderr, "%s:%d: %s\n", opt.script.c_str(), e.lineNumber, e.message.c_str());
+    }
+    const StartableScreen* start = nullptr;
+    if (!opt.start.empty() && !(start = findStartableScreen(opt.start))) {
+        std::fprintf(stderr, "tessaloo: --start knows these screens:");
+        for (auto& s : startableScreens()) std::fprintf(stderr, " %s", s.className);
+        std::fprintf(stderr, "\n");
+        return 2;
+    }
+
     if (opt.headless) {
-        // Nothing is heard in a headless run; SDL_mixer still decodes the files.
+        // Nothing is heard or shown in a headless run; SDL_mixer still decodes every file.
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         setenv("SDL_VIDEODRIVER", "dummy", 0);
     }
@@ -216,29 +334,70 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    desktop::Trace trace(opt.trace);
+    // Log lines still go to standard error; missing assets also reach the trace.
+    tl::setLogSink([&trace](std::string_view tag, std::string_view line) {
+        if (tag.empty()) {
+            std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+        } else {
+            std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(tag.size()), tag.data(),
+                         static_cast<int>(line.size()), line.data());
+        }
+        if (auto at = line.find("missing asset: "); at != std::string_view::npos)
+            trace.event("missing-asset", {{"file", std::string(line.substr(at + 15))}});
+    });
+
     tl::Random::instance().seed(opt.seeded ? opt.seed : clockSeed());
     auto& files = tl::FileUtils::instance();
     files.setDefaultResourceRoot(opt.assets);
     files.setWritablePath(opt.data);
-    tl::Settings::instance().open(files.writablePath());
+    auto& settings = tl::Settings::instance();
+    settings.open(files.writablePath());
+    settings.setWriteObserver([&trace](const std::string& key, const std::string& value) {
+        trace.event("setting", {{"key", key}, {"value", value, true}});
+    });
 
     desktop::DesktopPlatform platform;
+    platform.trace = &trace;
     platform.install();
-    desktop::SdlMixerAudio audio;
-    tl::AudioEngine::setBackend(&audio);
-    tl::AudioEngine::setPathResolver([](const std::string& name) { return tl::FileUtils::instance().fullPathForFilename(name); });
+    desktop::SdlMixerAudio mixer;
+    desktop::TracingAudio traced(mixer, trace, opt.assets);
+    tl::AudioEngine::setBackend(trace.isOpen() ? static_cast<tl::AudioBackend*>(&traced) : &mixer);
+    tl::AudioEngine::setPathResolver(
+        [](const std::string& name) { return tl::FileUtils::instance().fullPathForFilename(name); });
 
     auto* director = tl::Director::getInstance();
-    if (!opt.headless) director->setOpenGLView(tl::View::create(GameApp::kViewName, {480, 720}));
+    if (!opt.headless) {
+        SDL_Point size = defaultWindowSize();
+        director->setOpenGLView(tl::View::create(GameApp::kViewName, {float(size.x), float(size.y)}));
+    }
     tessaloo_app_init();
     tl::lifecycle::launch();
+    if (start) {
+        writeLaunchValues(LaunchReset::Policy);
+        writeLaunchValues(LaunchReset::Splash);
+        director->replaceScene(start->createScene(), 0);
+    }
 
-    int status = opt.headless ? runHeadless(platform, opt.seconds) : runWindowed(platform);
+    Game game(opt, platform, trace);
+    int status = 0;
+    {
+        std::unique_ptr<desktop::ScriptRunner> runner;
+        // The runner's shots read whatever backend is drawing at the time.
+        if (!opt.script.empty())
+            runner = std::make_unique<desktop::ScriptRunner>(std::move(script), trace, opt.shots, [](const std::string& path) {
+                auto* backend = tl::Renderer::instance().backend();
+                return backend && writeShot(*backend, path);
+            });
+        status = opt.headless ? game.runHeadless(runner.get()) : game.runWindowed(runner.get());
+    }
 
     // Settings reach the disk before the process goes, however it ends.
-    tl::Settings::instance().flush();
+    settings.flush();
+    settings.setWriteObserver(nullptr);
     director->reset();
     tl::AudioEngine::setBackend(nullptr);
+    tl::setLogSink(nullptr);
     SDL_Quit();
     return status;
 }

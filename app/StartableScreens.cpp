@@ -1,0 +1,22 @@
+#include "app/StartableScreens.h"
+
+#include <array>
+
+#include "app/GameApp.h"
+
+namespace {
+
+// Each screen adds its row when it lands.
+const std::array kScreens{
+    StartableScreen{"GameApp::createFirstScene", &GameApp::createFirstScene},
+};
+
+}  // namespace
+
+std::span<const StartableScreen> startableScreens() { return kScreens; }
+
+const StartableScreen* findStartableScreen(std::string_view className) {
+    for (const StartableScreen& s : kScreens)
+        if (className == s.className) return &s;
+    return nullptr;
+}

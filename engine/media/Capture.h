@@ -1,0 +1,23 @@
+// Screen captures: the next drawn frame is read back, encoded as PNG on a worker thread, written
+// atomically into the writable folder, and the completion runs on the main loop.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace tl {
+
+using CaptureDone = std::function<void(bool ok, const std::string& fullPath)>;
+
+// Captures the frame drawn next into writablePath() + fileName. `done` runs on the main loop, once:
+// ok with the full path when the file is written; not ok (with the path it would have had) when the
+// frame cannot be read, encoded or written — and on the next frame when no render backend is set.
+// A capture still pending when Director::reset runs is dropped: `done` never runs (its file may
+// still be written if the encoder had already started).
+void captureScreen(CaptureDone done, const std::string& fileName);
+
+// Blocks until every encoder thread has finished; their completions still wait for the main loop.
+// Call before the writable folder goes away (shutdown, the end of a test).
+void waitForCaptureWorkers();
+
+}  // namespace tl

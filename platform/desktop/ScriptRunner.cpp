@@ -1,0 +1,106 @@
+#include "platform/desktop/ScriptRunner.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/debug/NodeQuery.h"
+#include "engine/events/EventDispatcher.h"
+
+namespace desktop {
+
+using tl::EventDispatcher;
+using tl::TouchPhase;
+
+namespace {
+std::string point(tl::Vec2 p) { return "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "]"; }
+}  // namespace
+
+ScriptRunner::ScriptRunner(std::vector<ScriptLine> lines, Trace& trace, std::string outputDir,
+                           std::function<bool(const std::string&)> shot)
+    : lines_(std::move(lines)), trace_(trace), outputDir_(std::move(outputDir)), shot_(std::move(shot)) {
+    // "at" lines may name an earlier time than the line before them.
+    std::stable_sort(lines_.begin(), lines_.end(),
+                     [](const ScriptLine& a, const ScriptLine& b) { return a.frame < b.frame; });
+}
+
+bool ScriptRunner::runDue(long framesRun) {
+    for (tl::Vec2 p : pendingUps_) EventDispatcher::instance().dispatchTouch(TouchPhase::Ended, 0, p);
+    pendingUps_.clear();
+    while (!quit_ && next_ < lines_.size() && lines_[next_].frame <= framesRun) run(lines_[next_++]);
+    return !quit_;
+}
+
+bool ScriptRunner::resolve(const ScriptLine& line, tl::Vec2& p) {
+    if (line.selector.empty()) {
+        p = line.point;
+        return true;
+    }
+    tl::Node* target = tl::findTarget(tl::Director::getInstance()->getRunningScene(), line.selector);
+    if (!target) {
+        trace_.event("unmatched", {{"selector", "@" + line.selector}, {"line", std::to_string(line.lineNumber), true}});
+        return false;
+    }
+    p = tl::worldCentre(target);
+    return true;
+}
+
+void ScriptRunner::run(const ScriptLine& line) {
+    auto& events = EventDispatcher::instance();
+    tl::Vec2 p = finger_;
+    switch (line.kind) {
+        case ScriptLine::Kind::Tap:
+            if (!resolve(line, p)) return;
+            trace_.event("tap", {{"at", point(p), true}});
+            events.dispatchTouch(TouchPhase::Began, 0, p);
+            pendingUps_.push_back(p);
+            break;
+        case ScriptLine::Kind::Down:
+            if (!resolve(line, p)) return;
+            finger_ = p;
+            down_ = true;
+            trace_.event("down", {{"at", point(p), true}});
+            events.dispatchTouch(TouchPhase::Began, 0, p);
+            break;
+        case ScriptLine::Kind::Move:
+            if (!resolve(line, p)) return;
+            finger_ = p;
+            if (down_) events.dispatchTouch(TouchPhase::Moved, 0, p);
+            break;
+        case ScriptLine::Kind::Up:
+            if ((!line.selector.empty() || line.point != tl::Vec2{}) && !resolve(line, p)) return;
+            trace_.event("up", {{"at", point(p), true}});
+            if (down_) events.dispatchTouch(TouchPhase::Ended, 0, p);
+            down_ = false;
+            break;
+        case ScriptLine::Kind::Key: {
+            tl::KeyCode k = line.argument == "back"        ? tl::KeyCode::Back
+                            : line.argument == "backspace" ? tl::KeyCode::Backspace
+                                                           : tl::KeyCode::Other;
+            trace_.event("key", {{"key", line.argument}});
+            events.dispatchKey(k, true);
+            events.dispatchKey(k, false);
+            break;
+        }
+        case ScriptLine::Kind::Shot: {
+            std::string path = (std::filesystem::path(outputDir_) / line.argument).string();
+            bool ok = shot_ && shot_(path);
+            trace_.event("shot", {{"file", path}, {"ok", ok ? "true" : "false", true}});
+            break;
+        }
+        case ScriptLine::Kind::Dump: {
+            std::string path = (std::filesystem::path(outputDir_) / line.argument).string();
+            std::ofstream(path) << tl::dumpTree(tl::Director::getInstance()->getRunningScene());
+            trace_.event("dump", {{"file", path}});
+            break;
+        }
+        case ScriptLine::Kind::Quit:
+            trace_.event("quit", {});
+            quit_ = true;
+            break;
+    }
+}
+
+}  // namespace desktop

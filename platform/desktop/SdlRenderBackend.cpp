@@ -1,0 +1,207 @@
+// Design points to surface pixels with the view's fit, texture uploads that die with their texture
+// (or with this backend, whichever goes first), nested clips, and read-back for screen captures.
+#include "platform/desktop/SdlRenderBackend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
+#include "engine/media/Texture.h"
+#include "engine/platform/Log.h"
+
+namespace desktop {
+
+// What a texture's backend slot holds: the SDL texture and who made it, so a texture drawn by a later
+// backend (the next test's, a recreated window's) is uploaded again, never used across renderers.
+struct SdlRenderBackend::Upload {
+    SDL_Texture* texture = nullptr;
+    SdlRenderBackend* owner = nullptr;
+    tl::Texture* source = nullptr;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+};
+
+namespace {
+
+SDL_BlendMode toSdl(tl::BlendMode blend) {
+    return blend == tl::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+}  // namespace
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : SdlRenderBackend(renderer, nullptr) {
+    ownsRenderer_ = false;
+}
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* ownedSurface)
+    : renderer_(renderer), surface_(ownedSurface), ownsRenderer_(true) {}
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::createSoftware(int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        tl::logTagged("render", "no surface of %d x %d: %s", width, height, SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        tl::logTagged("render", "no software renderer: %s", SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(renderer, surface));
+}
+
+SdlRenderBackend::~SdlRenderBackend() {
+    // Textures outlive backends in the cache; hand their slots back while the renderer still exists.
+    std::vector<Upload*> live(uploads_.begin(), uploads_.end());
+    for (Upload* u : live) u->source->setBackendHandle(nullptr, nullptr);
+    if (white_) SDL_DestroyTexture(white_);
+    if (ownsRenderer_) {
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+}
+
+void SdlRenderBackend::beginFrame(tl::Size designSize) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const tl::View* view = tl::Director::getInstance()->getOpenGLView();
+    if (view && view->getFrameSize().width > 0 && view->getFrameSize().height > 0) {
+        // The view maps onto its frame; the surface may have more pixels than that (high DPI).
+        float kx = w / view->getFrameSize().width, ky = h / view->getFrameSize().height;
+        tl::Vec2 p0 = view->designToFrame({0, 0}), p1 = view->designToFrame({1, 1});
+        sx_ = (p1.x - p0.x) * kx;
+        sy_ = (p0.y - p1.y) * ky;
+        ox_ = p0.x * kx;
+        oy_ = p0.y * ky;
+    } else {
+        sx_ = designSize.width > 0 ? w / designSize.width : 1;
+        sy_ = designSize.height > 0 ? h / designSize.height : 1;
+        ox_ = 0;
+        oy_ = designSize.height * sy_;
+    }
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+}
+
+SDL_Texture* SdlRenderBackend::textureFor(tl::Texture* texture) {
+    auto* upload = static_cast<Upload*>(texture->getBackendHandle());
+    if (upload && upload->owner == this) return upload->texture;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       texture->getWidth(), texture->getHeight());
+    if (!t) {
+        tl::logTagged("render", "texture %s not uploaded: %s", texture->getFile().c_str(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, texture->getPixels().data(), texture->getWidth() * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    upload = new Upload{t, this, texture, SDL_BLENDMODE_BLEND};
+    uploads_.insert(upload);
+    texture->setBackendHandle(upload, [](void* handle) {
+        auto* u = static_cast<Upload*>(handle);
+        SDL_DestroyTexture(u->texture);
+        u->owner->uploads_.erase(u);
+        delete u;
+    });
+    return t;
+}
+
+void SdlRenderBackend::drawTriangles(tl::Texture* texture, const tl::Vertex* vertices, int count,
+                                     tl::BlendMode blend) {
+    if (count < 3) return;
+    SDL_Texture* sdlTexture = nullptr;
+    SDL_BlendMode* current = nullptr;
+    if (texture) {
+        sdlTexture = textureFor(texture);
+        if (!sdlTexture) return;
+        current = &static_cast<Upload*>(texture->getBackendHandle())->blend;
+    } else {
+        // Plain colour goes through a white texel: SDL's software renderer draws untextured rectangles
+        // with alpha blending whatever mode is asked, which would lose additive fills.
+        if (!white_) {
+            white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+            if (!white_) return;
+            const uint8_t texel[4] = {255, 255, 255, 255};
+            SDL_UpdateTexture(white_, nullptr, texel, 4);
+            SDL_SetTextureBlendMode(white_, whiteBlend_);
+        }
+        sdlTexture = white_;
+        current = &whiteBlend_;
+    }
+    SDL_BlendMode mode = toSdl(blend);
+    if (*current != mode) {
+        SDL_SetTextureBlendMode(sdlTexture, mode);
+        *current = mode;
+    }
+    scratch_.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const tl::Vertex& v = vertices[i];
+        scratch_[i] = {toPixels(v.position), {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}};
+    }
+    SDL_RenderGeometry(renderer_, sdlTexture, scratch_.data(), count, nullptr, 0);
+}
+
+void SdlRenderBackend::pushClip(const tl::Rect& designRect) {
+    SDL_FPoint a = toPixels({designRect.minX(), designRect.maxY()});
+    SDL_FPoint b = toPixels({designRect.maxX(), designRect.minY()});
+    int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))), x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
+    int y0 = static_cast<int>(std::lround(std::min(a.y, b.y))), y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
+    if (!clips_.empty()) {
+        // A clip inside a clip shows only what both let through.
+        const SDL_Rect& outer = clips_.back();
+        x0 = std::max(x0, outer.x);
+        y0 = std::max(y0, outer.y);
+        x1 = std::min(x1, outer.x + outer.w);
+        y1 = std::min(y1, outer.y + outer.h);
+    }
+    clips_.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    applyClip();
+}
+
+void SdlRenderBackend::popClip() {
+    if (clips_.empty()) return;
+    clips_.pop_back();
+    applyClip();
+}
+
+void SdlRenderBackend::applyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    SDL_Rect r = clips_.back();
+    if (r.w == 0 || r.h == 0) {
+        // SDL takes an empty rectangle as "no clip"; one pixel off the surface hides everything.
+        r = {-2, -2, 1, 1};
+    }
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderBackend::endFrame() {
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderFlush(renderer_);
+}
+
+void SdlRenderBackend::present() { SDL_RenderPresent(renderer_); }
+
+std::optional<tl::Image> SdlRenderBackend::readPixels() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return std::nullopt;
+    tl::Image image;
+    image.width = w;
+    image.height = h;
+    image.pixels.resize(static_cast<size_t>(w) * h * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), w * 4) != 0) {
+        tl::logTagged("render", "could not read the frame back: %s", SDL_GetError());
+        return std::nullopt;
+    }
+    return image;
+}
+
+}  // namespace desktop

@@ -1,0 +1,134 @@
+// Scripted runs: the script language, and playing it against a running scene with the trace.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/events/EventDispatcher.h"
+#include "platform/desktop/Script.h"
+#include "platform/desktop/ScriptRunner.h"
+#include "support/Harness.h"
+
+using namespace desktop;
+using Kind = ScriptLine::Kind;
+
+namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(ScriptTest, LinesGetTheirFramesAndKinds) {
+    std::vector<ScriptError> errors;
+    auto lines = parseScript(
+        "# a comment line\n"
+        "at 6.5 tap 320 250\n"
+        "move 10 20   # one frame later\n"
+        "at 7 down @bg/Button3\n"
+        "up\n"
+        "key back\n"
+        "at 1 shot first.png\n"
+        "dump tree.json\n"
+        "quit\n",
+        errors);
+    EXPECT_TRUE(errors.empty());
+    struct Expect {
+        Kind kind;
+        long frame;
+    } expected[] = {{Kind::Tap, 390}, {Kind::Move, 391}, {Kind::Down, 420}, {Kind::Up, 421},
+                    {Kind::Key, 422}, {Kind::Shot, 60},  {Kind::Dump, 61},  {Kind::Quit, 62}};
+    ASSERT_EQ(lines.size(), std::size(expected));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lines[i].kind, expected[i].kind);
+        EXPECT_EQ(lines[i].frame, expected[i].frame);
+    }
+    EXPECT_EQ(lines[0].point, (tl::Vec2{320, 250}));
+    EXPECT_EQ(lines[2].selector, "bg/Button3");
+    EXPECT_EQ(lines[5].argument, "first.png");
+}
+
+TEST(ScriptTest, BadLinesAreReportedWithTheirNumbersAndSkipped) {
+    std::vector<ScriptError> errors;
+    auto lines = parseScript("tap 1 2\nfly 3 4\nat x tap 1 2\ntap 5\nmove @\nquit\n", errors);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].kind, Kind::Quit);
+    std::vector<int> numbers;
+    for (auto& e : errors) numbers.push_back(e.lineNumber);
+    EXPECT_EQ(numbers, (std::vector<int>{2, 3, 4, 5}));
+}
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.launch();
+        auto* bg = tl::Node::create();
+        bg->setName("bg");
+        button = tl::Node::create();
+        button->setName("Button3");
+        button->setContentSize({100, 50});
+        button->setPosition({200, 300});
+        bg->addChild(button);
+        h.runningScene()->addChild(bg);
+        auto* listener = tl::EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [this](tl::Touch* t, tl::Event*) {
+            seen.push_back("began " + std::to_string(int(t->getLocation().x)) + "," +
+                           std::to_string(int(t->getLocation().y)) + " @" +
+                           std::to_string(tl::Director::getInstance()->getTotalFrames()));
+            return true;
+        };
+        listener->onTouchEnded = [this](tl::Touch*, tl::Event*) {
+            seen.push_back("ended @" + std::to_string(tl::Director::getInstance()->getTotalFrames()));
+        };
+        tl::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener, button);
+    }
+    // Frames and script lines as the headless program runs them.
+    void play(const std::string& script, Trace& trace, long frames) {
+        std::vector<ScriptError> errors;
+        ScriptRunner runner(parseScript(script, errors), trace, h.writableDir(), nullptr);
+        ASSERT_TRUE(errors.empty());
+        for (long f = 0; f < frames && runner.runDue(f); ++f) h.step();
+    }
+    test::Harness h;
+    tl::Node* button = nullptr;
+    std::vector<std::string> seen;
+};
+
+TEST_F(ScriptRunnerTest, ATapOnASelectorHitsTheCentreAndLiftsOneFrameLater) {
+    std::string tracePath = h.writableDir() + "/trace.jsonl";
+    {
+        Trace trace(tracePath);
+        play("at 0.5 tap @bg/Button3\nat 1 tap @Nothing\nquit\n", trace, 200);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 250,325 @30", "ended @31"}));
+    std::string text = readAll(tracePath);
+    EXPECT_NE(text.find("\"event\":\"tap\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"event\":\"unmatched\",\"selector\":\"@Nothing\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"event\":\"quit\""), std::string::npos) << text;
+}
+
+TEST_F(ScriptRunnerTest, DumpWritesTheTreeWithNamesAndWorldBoxes) {
+    Trace trace("");
+    play("dump tree.json\nquit\n", trace, 10);
+    std::string text = readAll(h.writableDir() + "/tree.json");
+    EXPECT_NE(text.find("\"name\": \"Button3\""), std::string::npos) << text;
+    EXPECT_NE(text.find("200"), std::string::npos) << text;
+}
+
+TEST_F(ScriptRunnerTest, ADragIsARunOfMoves) {
+    Trace trace("");
+    std::vector<tl::Vec2> moves;
+    auto* drag = tl::EventListenerTouchOneByOne::create();
+    drag->onTouchBegan = [](tl::Touch*, tl::Event*) { return true; };
+    drag->onTouchMoved = [&](tl::Touch* t, tl::Event*) { moves.push_back(t->getLocation()); };
+    tl::EventDispatcher::instance().addEventListenerWithFixedPriority(drag, -1);
+    play("down 10 10\nmove 20 10\nmove 30 10\nup\nquit\n", trace, 20);
+    EXPECT_EQ(moves, (std::vector<tl::Vec2>{{20, 10}, {30, 10}}));
+}
+
+}  // namespace
