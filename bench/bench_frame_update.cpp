@@ -66,7 +66,7 @@ void BM_ActionManagerUpdate(benchmark::State& state) {
     reportPerNode(state, count);
     tl::Director::getInstance()->reset();
 }
-BENCHMARK(BM_ActionManagerUpdate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ActionManagerUpdate)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The reference: heap-allocated objects of a few kinds, each updated through a virtual call.
 struct Thing {

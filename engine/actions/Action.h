@@ -33,6 +33,9 @@ public:
     virtual void step(float dt) = 0;
     // Progress t in [0, 1]; may be outside for overshooting easings.
     virtual void update(float t) = 0;
+    // The inner action the next step will go through, if any (an easing's action, a sequence's current
+    // step). Only a hint: the manager reads ahead along it to fetch a whole chain before stepping it.
+    virtual const Action* runningPart() const { return nullptr; }
 
     Node* getTarget() const { return target_; }
     Node* getOriginalTarget() const { return originalTarget_; }
@@ -40,6 +43,7 @@ public:
     void setTag(int tag) { tag_ = tag; }
 
 protected:
+    // Pointers first: the narrow fields below and in the subclasses then pack without padding.
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
     int tag_ = kInvalidTag;

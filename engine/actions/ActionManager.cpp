@@ -165,11 +165,51 @@ size_t ActionManager::targetCount() const {
                                              [](const Element& e) { return !e.actions.empty(); }));
 }
 
+namespace {
+
+// How many targets are fetched ahead together, and how deep into each chain. A busy screen's loops do
+// not fit in the cache, and each level of a chain (loop, sequence, easing, property) is a pointer the
+// processor cannot follow before the previous one arrives. Following the chains of a group of targets
+// level by level lets all of the group's fetches of one level be in flight at once.
+constexpr size_t kWarmGroup = 16;
+constexpr int kWarmDepth = 4;
+
+void fetchSoon(const void* p) { __builtin_prefetch(p); }
+
+// An object of up to two lines starting anywhere in the first one.
+void fetchObject(const void* p) {
+    fetchSoon(p);
+    fetchSoon(static_cast<const char*>(p) + 64);
+}
+
+}  // namespace
+
+void ActionManager::warm(size_t from, size_t to) const {
+    const Action* cursor[kWarmGroup];
+    for (size_t i = from; i < to; ++i) {
+        const Element& e = elements_[i];
+        const Action* a = e.paused || e.actions.empty() ? nullptr : e.actions.front();
+        cursor[i - from] = a;
+        if (!a) continue;
+        fetchObject(a);
+        fetchObject(e.target);
+        fetchSoon(reinterpret_cast<const char*>(e.target) + 128);
+    }
+    for (int level = 0; level < kWarmDepth; ++level) {
+        for (size_t k = 0; k < to - from; ++k) {
+            if (!cursor[k]) continue;
+            cursor[k] = cursor[k]->runningPart();
+            if (cursor[k]) fetchObject(cursor[k]);
+        }
+    }
+}
+
 void ActionManager::update(float dt) {
     updating_ = true;
     // Elements appended during the loop are only pending ones, which wait; index-based for safety.
     const size_t count = elements_.size();
     for (size_t i = 0; i < count; ++i) {
+        if (i % kWarmGroup == 0) warm(i, std::min(count, i + kWarmGroup));
         if (elements_[i].paused) continue;
         for (size_t j = 0; j < elements_[i].actions.size(); ++j) {
             Action* a = elements_[i].actions[j];

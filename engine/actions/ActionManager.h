@@ -44,6 +44,8 @@ private:
     // Outside a frame: forgets the element's removed actions and, once it has none, its target.
     void tidy(Element& e);
     void compact();
+    // Fetches the chains of elements [from, to) ahead of stepping them; reads only, changes nothing.
+    void warm(size_t from, size_t to) const;
 
     mutable std::vector<Element> elements_;
     struct Pending {

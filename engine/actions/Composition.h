@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/actions/ActionArena.h"
 #include "engine/core/Ref.h"
 
 namespace tl {
@@ -39,7 +40,8 @@ protected:
     void drive(Child& c, float t);
     std::vector<FiniteTimeAction*> cloneChildren() const;
 
-    std::vector<Child> children_;
+    // From the action arena, so the steps sit right after the group that runs them.
+    std::vector<Child, action_arena::Allocator<Child>> children_;
     double total_ = 0;
 };
 
@@ -61,6 +63,9 @@ public:
     bool init(const std::vector<FiniteTimeAction*>& actions) { return initWithChildren(actions, false); }
     Sequence* clone() const override { return create(cloneChildren()); }
     void startWithTarget(Node* target) override;
+    const Action* runningPart() const override {
+        return current_ < children_.size() ? children_[current_].action.get() : nullptr;
+    }
 
 protected:
     void seek(double time) override;
@@ -99,6 +104,7 @@ public:
     void stop() override;
     void step(float dt) override;
     void update(float t) override;
+    const Action* runningPart() const override { return inner_.get(); }
     Repeat* clone() const override { return create(inner_->clone(), times_); }
 
 private:
@@ -122,6 +128,7 @@ public:
     void step(float dt) override;
     // Progress within the current cycle.
     void update(float t) override { inner_->update(t); }
+    const Action* runningPart() const override { return inner_.get(); }
     RepeatForever* clone() const { return create(inner_->clone()); }
 
 private:

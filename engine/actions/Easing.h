@@ -31,6 +31,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    const Action* runningPart() const override { return inner_.get(); }
 
 protected:
     bool initWithAction(ActionInterval* inner);

@@ -1,11 +1,34 @@
 #include "engine/core/Ref.h"
 
 #include <cassert>
+#include <mutex>
+#include <unordered_map>
 
 namespace tl {
 
+namespace {
+
+// Liveness flags of watched objects. Node-based, so a returned flag reference stays put as others come
+// and go. Locked, as a completion made elsewhere may take a WeakRef to what it will report to.
+struct AliveFlags {
+    std::mutex mutex;
+    std::unordered_map<const Ref*, std::shared_ptr<bool>> flags;
+};
+
+AliveFlags& aliveFlags() {
+    static AliveFlags* table = new AliveFlags();  // never destroyed: objects may outlive static teardown
+    return *table;
+}
+
+}  // namespace
+
 Ref::~Ref() {
-    if (alive_) *alive_ = false;
+    if (!watched_) return;
+    AliveFlags& table = aliveFlags();
+    std::lock_guard lock(table.mutex);
+    auto it = table.flags.find(this);
+    *it->second = false;
+    table.flags.erase(it);
 }
 
 void Ref::release() {
@@ -19,8 +42,14 @@ Ref* Ref::autorelease() {
 }
 
 const std::shared_ptr<bool>& Ref::aliveFlag() {
-    if (!alive_) alive_ = std::make_shared<bool>(true);
-    return alive_;
+    AliveFlags& table = aliveFlags();
+    std::lock_guard lock(table.mutex);
+    std::shared_ptr<bool>& flag = table.flags[this];
+    if (!watched_) {
+        watched_ = true;
+        flag = std::make_shared<bool>(true);
+    }
+    return flag;
 }
 
 AutoreleasePool& AutoreleasePool::instance() {

@@ -30,8 +30,10 @@ public:
     const std::shared_ptr<bool>& aliveFlag();
 
 private:
+    // Few objects are ever watched, and thousands of actions step every frame: the flags live in a side
+    // table, so a Ref is one pointer and a count and every action stays small.
     int refCount_ = 1;
-    std::shared_ptr<bool> alive_;
+    bool watched_ = false;  // has an entry in the side table
 };
 
 // Drops the pooled references. The director drains it at the end of every frame and at exit.

@@ -15,6 +15,8 @@ Node* findByPath(Node* root, const std::string& path);
 // The first node named `name` in a depth-first walk (the root, then each child's subtree in child
 // order), or null.
 Node* findBone(Node* root, const std::string& name);
-inline Node* seekNodeByName(Node* root, const std::string& name) { return findBone(root, name); }
+inline Node* seekNodeByName(Node* root, const std::string& name) {
+    return findBone(root, name);
+}
 
 }  // namespace tl

@@ -46,8 +46,8 @@ public:
     int integer() const;
     bool boolean() const;
     std::string string() const;
-    Vec2 pair() const;  // [x, y]
-    uint8_t byte() const;  // 0..255
+    Vec2 pair() const;      // [x, y]
+    uint8_t byte() const;   // 0..255
     Color3B color() const;  // [r, g, b]
 
     [[noreturn]] void fail(const std::string& why) const { throw SceneFault{path_, why}; }

@@ -17,29 +17,16 @@ namespace editor {
 
 enum class Property { Position, Scale, Rotation, Opacity, Visible, Color, Image };
 
-enum class Ease {
-    Linear,
-    In,
-    Out,
-    InOut,
-    SineInOut,
-    CubicIn,
-    CubicOut,
-    CubicInOut,
-    QuarticInOut,
-    ExponentialInOut,
-    ElasticInOut,
-    BounceOut,
-    BounceInOut
-};
+// Every curve takes a shape parameter; the ones without a shape ignore it.
+using Curve = float (*)(float t, float shape);
 
 struct Key {
     int frame = 0;
     std::array<float, 3> numbers{};  // position/scale x y, rotation, opacity, r g b
     bool flag = false;               // visible
     std::string image;
-    Ease ease = Ease::Linear;
-    float easeParameter = 0;  // rate of in/out/inOut, period of elastic
+    Curve curve = [](float t, float) { return easeLinear(t); };
+    float shape = 0;  // rate of in/out/inOut, period of elasticInOut
 };
 
 struct Track {
@@ -69,43 +56,25 @@ constexpr PropertyName kProperties[] = {
 
 struct EaseName {
     const char* name;
-    Ease ease;
-    float defaultParameter;
+    Curve curve;
+    const char* shapeKey;  // the key member that shapes the curve, or null
+    float defaultShape;
 };
 constexpr EaseName kEases[] = {
-    {"linear", Ease::Linear, 0},
-    {"in", Ease::In, 2},
-    {"out", Ease::Out, 2},
-    {"inOut", Ease::InOut, 2},
-    {"sineInOut", Ease::SineInOut, 0},
-    {"cubicIn", Ease::CubicIn, 0},
-    {"cubicOut", Ease::CubicOut, 0},
-    {"cubicInOut", Ease::CubicInOut, 0},
-    {"quarticInOut", Ease::QuarticInOut, 0},
-    {"exponentialInOut", Ease::ExponentialInOut, 0},
-    {"elasticInOut", Ease::ElasticInOut, 0.3f},
-    {"bounceOut", Ease::BounceOut, 0},
-    {"bounceInOut", Ease::BounceInOut, 0},
+    {"linear", [](float t, float) { return easeLinear(t); }, nullptr, 0},
+    {"in", easeIn, "rate", 2},
+    {"out", easeOut, "rate", 2},
+    {"inOut", easeInOut, "rate", 2},
+    {"sineInOut", [](float t, float) { return easeSineInOut(t); }, nullptr, 0},
+    {"cubicIn", [](float t, float) { return easeCubicIn(t); }, nullptr, 0},
+    {"cubicOut", [](float t, float) { return easeCubicOut(t); }, nullptr, 0},
+    {"cubicInOut", [](float t, float) { return easeCubicInOut(t); }, nullptr, 0},
+    {"quarticInOut", [](float t, float) { return easeQuarticInOut(t); }, nullptr, 0},
+    {"exponentialInOut", [](float t, float) { return easeExponentialInOut(t); }, nullptr, 0},
+    {"elasticInOut", easeElasticInOut, "period", 0.3f},
+    {"bounceOut", [](float t, float) { return easeBounceOut(t); }, nullptr, 0},
+    {"bounceInOut", [](float t, float) { return easeBounceInOut(t); }, nullptr, 0},
 };
-
-float eased(const Key& key, float t) {
-    switch (key.ease) {
-        case Ease::Linear: return easeLinear(t);
-        case Ease::In: return easeIn(t, key.easeParameter);
-        case Ease::Out: return easeOut(t, key.easeParameter);
-        case Ease::InOut: return easeInOut(t, key.easeParameter);
-        case Ease::SineInOut: return easeSineInOut(t);
-        case Ease::CubicIn: return easeCubicIn(t);
-        case Ease::CubicOut: return easeCubicOut(t);
-        case Ease::CubicInOut: return easeCubicInOut(t);
-        case Ease::QuarticInOut: return easeQuarticInOut(t);
-        case Ease::ExponentialInOut: return easeExponentialInOut(t);
-        case Ease::ElasticInOut: return easeElasticInOut(t, key.easeParameter);
-        case Ease::BounceOut: return easeBounceOut(t);
-        case Ease::BounceInOut: return easeBounceInOut(t);
-    }
-    return t;
-}
 
 void readValue(const Field& value, Property property, Key& key) {
     if (!value.present()) value.fail("missing");
@@ -116,15 +85,23 @@ void readValue(const Field& value, Property property, Key& key) {
             key.numbers = {v.x, v.y, 0};
             break;
         }
-        case Property::Rotation: key.numbers[0] = value.number(); break;
-        case Property::Opacity: key.numbers[0] = value.byte(); break;
-        case Property::Visible: key.flag = value.boolean(); break;
+        case Property::Rotation:
+            key.numbers[0] = value.number();
+            break;
+        case Property::Opacity:
+            key.numbers[0] = value.byte();
+            break;
+        case Property::Visible:
+            key.flag = value.boolean();
+            break;
         case Property::Color: {
             Color3B c = value.color();
             key.numbers = {float(c.r), float(c.g), float(c.b)};
             break;
         }
-        case Property::Image: key.image = value.string(); break;
+        case Property::Image:
+            key.image = value.string();
+            break;
     }
 }
 
@@ -154,14 +131,12 @@ Track readTrack(const Field& j) {
             auto e = std::find_if(std::begin(kEases), std::end(kEases),
                                   [&](const EaseName& n) { return easeName == n.name; });
             if (e == std::end(kEases)) ease.fail("unknown easing \"" + easeName + "\"");
-            key.ease = e->ease;
-            key.easeParameter = e->defaultParameter;
-        }
-        // The curve's shape: "rate" for in/out/inOut, "period" for elasticInOut; other curves have none.
-        const bool hasRate = key.ease == Ease::In || key.ease == Ease::Out || key.ease == Ease::InOut;
-        if (Field shape = k[hasRate ? "rate" : "period"]; shape.present() && key.easeParameter > 0) {
-            key.easeParameter = shape.number();
-            if (key.easeParameter <= 0) shape.fail("expected a positive number");
+            key.curve = e->curve;
+            key.shape = e->defaultShape;
+            if (Field shape = e->shapeKey ? k[e->shapeKey] : Field(nullptr, ""); shape.present()) {
+                key.shape = shape.number();
+                if (key.shape <= 0) shape.fail("expected a positive number");
+            }
         }
         track.keys.push_back(std::move(key));
     }
@@ -197,7 +172,8 @@ std::shared_ptr<TimelineData> readTimeline(const Field& top) {
             animation.name = name.string();
             animation.start = start.integer();
             animation.end = end.integer();
-            if (animation.start < 0 || animation.end < animation.start) end.fail("expected 0 <= start <= end");
+            if (animation.start < 0 || animation.end < animation.start)
+                end.fail("expected 0 <= start <= end");
             lastFrame = std::max(lastFrame, animation.end);
             data->animations.push_back(std::move(animation));
         }
@@ -243,8 +219,12 @@ bool Timeline::init(std::shared_ptr<const editor::TimelineData> data, const std:
     return true;
 }
 
-int Timeline::getDuration() const { return data_->duration; }
-float Timeline::getFps() const { return data_->fps; }
+int Timeline::getDuration() const {
+    return data_->duration;
+}
+float Timeline::getFps() const {
+    return data_->fps;
+}
 
 const Timeline::Animation* Timeline::findAnimation(const std::string& name) const {
     for (const Animation& a : data_->animations)
@@ -298,7 +278,9 @@ void Timeline::gotoFrameAndPause(int frame) {
     showFrame();
 }
 
-void Timeline::pause() { playing_ = false; }
+void Timeline::pause() {
+    playing_ = false;
+}
 
 void Timeline::resume() {
     // A one-shot that has run out has nothing left to play.
@@ -406,16 +388,18 @@ struct Span {
 
 Span spanAt(const Track& track, int frame) {
     const auto& keys = track.keys;
-    auto next = std::upper_bound(keys.begin(), keys.end(), frame,
-                                 [](int f, const Key& k) { return f < k.frame; });
+    auto next =
+        std::upper_bound(keys.begin(), keys.end(), frame, [](int f, const Key& k) { return f < k.frame; });
     if (next == keys.begin()) return {&keys.front(), &keys.front(), 0};
     const Key& from = *(next - 1);
     if (next == keys.end()) return {&from, &from, 0};
     float t = static_cast<float>(frame - from.frame) / static_cast<float>(next->frame - from.frame);
-    return {&from, &*next, editor::eased(from, t)};
+    return {&from, &*next, from.curve(t, from.shape)};
 }
 
-float mix(const Span& s, size_t i) { return s.from->numbers[i] + (s.to->numbers[i] - s.from->numbers[i]) * s.t; }
+float mix(const Span& s, size_t i) {
+    return s.from->numbers[i] + (s.to->numbers[i] - s.from->numbers[i]) * s.t;
+}
 
 uint8_t mixByte(const Span& s, size_t i) {
     // Elastic and bounce overshoot; a byte cannot.
@@ -431,15 +415,25 @@ void Timeline::showFrame() {
         if (!node || track.keys.empty()) continue;
         Span s = spanAt(track, frame_);
         switch (track.property) {
-            case Property::Position: node->setPosition(mix(s, 0), mix(s, 1)); break;
+            case Property::Position:
+                node->setPosition(mix(s, 0), mix(s, 1));
+                break;
             case Property::Scale:
                 node->setScaleX(mix(s, 0));
                 node->setScaleY(mix(s, 1));
                 break;
-            case Property::Rotation: node->setRotation(mix(s, 0)); break;
-            case Property::Opacity: node->setOpacity(mixByte(s, 0)); break;
-            case Property::Visible: node->setVisible(s.from->flag); break;
-            case Property::Color: node->setColor({mixByte(s, 0), mixByte(s, 1), mixByte(s, 2)}); break;
+            case Property::Rotation:
+                node->setRotation(mix(s, 0));
+                break;
+            case Property::Opacity:
+                node->setOpacity(mixByte(s, 0));
+                break;
+            case Property::Visible:
+                node->setVisible(s.from->flag);
+                break;
+            case Property::Color:
+                node->setColor({mixByte(s, 0), mixByte(s, 1), mixByte(s, 2)});
+                break;
             case Property::Image:
                 if (b.shownImage != s.from->image) {
                     b.shownImage = s.from->image;

@@ -87,8 +87,8 @@ private:
 
     int start_ = 0, end_ = 0, frame_ = 0;
     bool loop_ = false, playing_ = false;
-    bool hasRange_ = false;  // something was played or shown, so a binding shows the current frame
-    std::string animation_;  // being played by name, for its end call-back
+    bool hasRange_ = false;     // something was played or shown, so a binding shows the current frame
+    std::string animation_;     // being played by name, for its end call-back
     double pendingFrames_ = 0;  // time not yet worth a whole frame
     unsigned generation_ = 0;   // bumped by every play/goto/stop, so a call-back can take over
 };

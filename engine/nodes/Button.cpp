@@ -19,7 +19,9 @@ bool visibleInTree(const Node* node) {
 
 }  // namespace
 
-Button* Button::create() { return makeAutoreleased<Button>(); }
+Button* Button::create() {
+    return makeAutoreleased<Button>();
+}
 
 Button* Button::create(const std::string& normal, const std::string& selected, const std::string& disabled) {
     auto* button = new Button();
@@ -49,7 +51,8 @@ bool Button::init(const std::string& normal, const std::string& selected, const 
     return true;
 }
 
-void Button::loadTextures(const std::string& normal, const std::string& selected, const std::string& disabled) {
+void Button::loadTextures(const std::string& normal, const std::string& selected,
+                          const std::string& disabled) {
     normal_ = replaceImage(normal_, normal);
     pressed_ = replaceImage(pressed_, selected);
     disabled_ = replaceImage(disabled_, disabled);
@@ -70,7 +73,7 @@ Sprite* Button::replaceImage(Sprite* old, const std::string& file) {
 Sprite* Button::currentImage() const {
     if (!enabled_ && disabled_) return disabled_;
     if (enabled_ && highlighted_ && pressed_) return pressed_;
-    return normal_ ? normal_ : (enabled_ && highlighted_ ? pressed_ : nullptr);
+    return normal_;
 }
 
 void Button::refreshImages() {

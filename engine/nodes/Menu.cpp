@@ -31,9 +31,15 @@ MenuItem::MenuItem() {
     setCascadeColorEnabled(true);
 }
 
-void MenuItem::setEnabled(bool enabled) { enabled_ = enabled; }
-void MenuItem::selected() { selected_ = true; }
-void MenuItem::unselected() { selected_ = false; }
+void MenuItem::setEnabled(bool enabled) {
+    enabled_ = enabled;
+}
+void MenuItem::selected() {
+    selected_ = true;
+}
+void MenuItem::unselected() {
+    selected_ = false;
+}
 
 void MenuItem::activate() {
     if (!enabled_ || !callback_) return;
@@ -118,7 +124,9 @@ void MenuItemImage::unselected() {
 
 // --- Menu ----------------------------------------------------------------------------------------
 
-Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) { return makeAutoreleased<Menu>(items); }
+Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
+    return makeAutoreleased<Menu>(items);
+}
 
 bool Menu::init(const std::vector<MenuItem*>& items) {
     if (!Node::init()) return false;

@@ -72,7 +72,7 @@ private:
     Sprite* addImage(const std::string& file);
     void refreshImages();
 
-    Sprite* normal_ = nullptr;    // children
+    Sprite* normal_ = nullptr;  // children
     Sprite* selected_ = nullptr;
     Sprite* disabled_ = nullptr;
 };

@@ -23,11 +23,17 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180;
 constexpr int kMaxParticlesCap = 10000;
 constexpr const char* kStepKey = "__particles";
 
-float randMinus1To1() { return static_cast<float>(Random::instance().unit() * 2 - 1); }
+float randMinus1To1() {
+    return static_cast<float>(Random::instance().unit() * 2 - 1);
+}
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255)); }
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::lround(clamp01(v) * 255));
+}
 
 // The <key>/<value> pairs of a property list's top dictionary.
 class PlistDict {
@@ -212,7 +218,9 @@ ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config, T
     return system;
 }
 
-ParticleSystem::ParticleSystem() { setAnchorPoint({0.5f, 0.5f}); }
+ParticleSystem::ParticleSystem() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
 bool ParticleSystem::init(const ParticleConfig& config, Texture* texture) {
     if (!Node::init() || config.maxParticles < 1) return false;
@@ -313,8 +321,8 @@ void ParticleSystem::advance(Particle& p, float dt) const {
         p.radius += p.deltaRadius * dt;
         p.pos = {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
     }
-    p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt, p.color.b + p.deltaColor.b * dt,
-               p.color.a + p.deltaColor.a * dt};
+    p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt,
+               p.color.b + p.deltaColor.b * dt, p.color.a + p.deltaColor.a * dt};
     p.size = std::max(0.0f, p.size + p.deltaSize * dt);
     p.rotation += p.deltaRotation * dt;
 }
@@ -324,9 +332,11 @@ void ParticleSystem::update(float dt) {
         const float rate = emissionRate();
         const size_t total = static_cast<size_t>(config_.maxParticles);
         if (rate > 0) {
-            const float interval = 1 / rate;
+            const double interval = 1.0 / rate;
             emitCounter_ += dt;
-            while (particles_.size() < total && emitCounter_ >= interval) {
+            // The slack keeps whole multiples (60 a second at 60 frames a second) from losing one to
+            // rounding.
+            while (particles_.size() < total && emitCounter_ + 1e-9 >= interval) {
                 emit();
                 emitCounter_ -= interval;
             }
@@ -359,8 +369,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world) {
     const Color3B tint = getDisplayedColor();
     const float opacity = getDisplayedOpacity() / 255.0f;
     Texture* tex = texture_.get();
-    const Rect texRect = tex ? Rect(0, 0, static_cast<float>(tex->getWidth()), static_cast<float>(tex->getHeight()))
-                             : Rect();
+    const Rect texRect =
+        tex ? Rect(0, 0, static_cast<float>(tex->getWidth()), static_cast<float>(tex->getHeight())) : Rect();
     for (const Particle& p : particles_) {
         const float half = p.size / 2;
         const float rad = p.rotation * kDegToRad;
@@ -370,11 +380,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world) {
         const Color4B color{toByte(p.color.r * tint.r / 255), toByte(p.color.g * tint.g / 255),
                             toByte(p.color.b * tint.b / 255), toByte(p.color.a * opacity)};
         const Rect quad{-half, -half, p.size, p.size};
-        if (tex) {
-            renderer.drawQuad(tex, texRect, quad, world * local, color, config_.blend);
-        } else {
-            renderer.fillRect(quad, world * local, color);
-        }
+        // Without a texture the quad is filled with the colour.
+        renderer.drawQuad(tex, texRect, quad, world * local, color, config_.blend);
     }
 }
 

@@ -24,8 +24,8 @@ struct ParticleConfig {
     enum class Mode { Gravity, Radius };
 
     int maxParticles = 100;
-    float duration = -1;       // seconds; -1 = endless
-    float emissionRate = -1;   // particles per second; below 0 = maxParticles / particleLifespan
+    float duration = -1;      // seconds; -1 = endless
+    float emissionRate = -1;  // particles per second; below 0 = maxParticles / particleLifespan
     Mode mode = Mode::Gravity;
     float angle = 90, angleVariance = 0;  // degrees, anticlockwise from +x
     float lifespan = 1, lifespanVariance = 0;
@@ -118,8 +118,8 @@ private:
     std::vector<Particle> particles_;
     bool active_ = true;
     bool autoRemove_ = false;
-    float elapsed_ = 0;
-    float emitCounter_ = 0;
+    double elapsed_ = 0;
+    double emitCounter_ = 0;
 };
 
 }  // namespace tl

@@ -13,7 +13,9 @@ namespace {
 
 constexpr float kTurn = 2 * std::numbers::pi_v<float>;
 
-Vec2 clamp01(Vec2 v) { return {std::clamp(v.x, 0.0f, 1.0f), std::clamp(v.y, 0.0f, 1.0f)}; }
+Vec2 clamp01(Vec2 v) {
+    return {std::clamp(v.x, 0.0f, 1.0f), std::clamp(v.y, 0.0f, 1.0f)};
+}
 
 }  // namespace
 
@@ -27,7 +29,9 @@ ProgressBar* ProgressBar::create(Sprite* sprite) {
     return bar;
 }
 
-ProgressBar::ProgressBar() { setAnchorPoint({0.5f, 0.5f}); }
+ProgressBar::ProgressBar() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
 bool ProgressBar::init(Sprite* sprite) {
     if (!sprite || !Node::init()) return false;
@@ -36,9 +40,15 @@ bool ProgressBar::init(Sprite* sprite) {
     return true;
 }
 
-void ProgressBar::setMidpoint(Vec2 midpoint) { midpoint_ = clamp01(midpoint); }
-void ProgressBar::setBarChangeRate(Vec2 rate) { rate_ = clamp01(rate); }
-void ProgressBar::setPercentage(float percent) { percentage_ = std::clamp(percent, 0.0f, 100.0f); }
+void ProgressBar::setMidpoint(Vec2 midpoint) {
+    midpoint_ = clamp01(midpoint);
+}
+void ProgressBar::setBarChangeRate(Vec2 rate) {
+    rate_ = clamp01(rate);
+}
+void ProgressBar::setPercentage(float percent) {
+    percentage_ = std::clamp(percent, 0.0f, 100.0f);
+}
 
 ProgressBar::Piece ProgressBar::barPiece() const {
     const float alpha = percentage_ / 100;
@@ -121,8 +131,8 @@ void ProgressBar::draw(Renderer& renderer, const AffineTransform& world) {
     const Color4B color{c.r, c.g, c.b, getDisplayedOpacity()};
     if (type_ == Type::Bar) {
         const Piece piece = barPiece();
-        renderer.drawQuad(tex, piece.texRect, piece.quad, world, color, BlendMode::Alpha, sprite_->isFlippedX(),
-                          sprite_->isFlippedY());
+        renderer.drawQuad(tex, piece.texRect, piece.quad, world, color, BlendMode::Alpha,
+                          sprite_->isFlippedX(), sprite_->isFlippedY());
         return;
     }
     RenderBackend* backend = renderer.backend();

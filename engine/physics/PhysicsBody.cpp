@@ -44,7 +44,8 @@ bool PhysicsBody::init(Size size, PhysicsMaterial material, float border, Vec2 o
 
 std::vector<Vec2> PhysicsBody::getPoints() const {
     const float hw = size_.width / 2, hh = size_.height / 2;
-    return {offset_ + Vec2{-hw, -hh}, offset_ + Vec2{hw, -hh}, offset_ + Vec2{hw, hh}, offset_ + Vec2{-hw, hh}};
+    return {offset_ + Vec2{-hw, -hh}, offset_ + Vec2{hw, -hh}, offset_ + Vec2{hw, hh},
+            offset_ + Vec2{-hw, hh}};
 }
 
 void PhysicsBody::attach(PhysicsBody* body, Node* node) {

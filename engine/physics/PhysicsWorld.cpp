@@ -24,7 +24,9 @@ PhysicsWorld* PhysicsWorld::of(const Node* node) {
     return scene ? scene->getPhysicsWorld() : nullptr;
 }
 
-PhysicsScene* PhysicsScene::create() { return makeAutoreleased<PhysicsScene>(); }
+PhysicsScene* PhysicsScene::create() {
+    return makeAutoreleased<PhysicsScene>();
+}
 
 bool PhysicsScene::init() {
     if (!Scene::init()) return false;

@@ -124,10 +124,12 @@ void SdlRenderBackend::drawTriangles(tl::Texture* texture, const tl::Vertex* ver
         // Plain colour goes through a white texel: SDL's software renderer draws untextured rectangles
         // with alpha blending whatever mode is asked, which would lose additive fills.
         if (!white_) {
-            white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+            // Not a single texel: SDL's scaled blits lose a 1 x 1 source under a clip rectangle.
+            constexpr int kSide = 16;
+            white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
             if (!white_) return;
-            const uint8_t texel[4] = {255, 255, 255, 255};
-            SDL_UpdateTexture(white_, nullptr, texel, 4);
+            std::vector<uint8_t> texels(kSide * kSide * 4, 255);
+            SDL_UpdateTexture(white_, nullptr, texels.data(), kSide * 4);
             SDL_SetTextureBlendMode(white_, whiteBlend_);
         }
         sdlTexture = white_;

@@ -71,7 +71,8 @@ public:
             static const char* names[] = {"began", "moved", "ended", "canceled"};
             journal.push_back(std::string(sender == b ? "" : "?") + names[static_cast<int>(type)]);
         });
-        b->addClickEventListener([this, b](Ref* sender) { journal.push_back(sender == b ? "click" : "?click"); });
+        b->addClickEventListener(
+            [this, b](Ref* sender) { journal.push_back(sender == b ? "click" : "?click"); });
     }
     void putPng(const std::string& name, int w, int h) {
         std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 0xff);

@@ -153,7 +153,8 @@ TEST_F(EditorSceneTest, NestedFilesKeepTheirNameAndTakeTheOuterPlacement) {
     Node* lips = findByPath(room, "left/girl/body/head/lips");
     ASSERT_NE(lips, nullptr);
     EXPECT_EQ(findByPath(room, ""), room);
-    EXPECT_EQ(findByPath(outer, "body/head/lips"), outer->getChildren()[0]->getChildren()[0]->getChildren()[0]);
+    EXPECT_EQ(findByPath(outer, "body/head/lips"),
+              outer->getChildren()[0]->getChildren()[0]->getChildren()[0]);
     EXPECT_EQ(findBone(room, "lips"), lips);
     EXPECT_EQ(seekNodeByName(outer, "lips"), findByPath(outer, "body/head/lips"));
     EXPECT_EQ(findBone(room, "room"), room);
@@ -182,8 +183,8 @@ TEST_F(EditorSceneTest, AFileRootForgetsItsFileWhenItGoes) {
 }
 
 TEST_F(EditorSceneTest, TheDocumentedExampleLoadsWithOnlyItsAssetsMissing) {
-    const std::string example =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "engine/editor/example.csb.json";
+    const std::string example = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
+                                "engine/editor/example.csb.json";
     Node* root = loadScene(example);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getContentSize(), Size(200, 400));
@@ -211,6 +212,10 @@ struct BadCase {
     bool loads;  // the outer tree still loads; the deepest of its chain of "inner" nodes is an empty one
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class BadSceneTest : public EditorSceneTest, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(BadSceneTest, LogsOneLineAndCarriesOn) {
@@ -237,47 +242,89 @@ TEST_P(BadSceneTest, LogsOneLineAndCarriesOn) {
     EXPECT_EQ(sceneFileOf(inner), "");
 }
 
+// f0.csb includes f1.csb ... includes fn.csb, each as a child named "inner".
 std::map<std::string, std::string> chainOfFiles(int n) {
     std::map<std::string, std::string> files;
-    for (int i = 0; i < n; ++i)
-        files["f" + std::to_string(i) + ".csb"] = R"({"type": "node", "children": [{"type": "file", "name": "inner",
-            "file": "f)" + std::to_string(i + 1) + R"(.csb"}]})";
+    for (int i = 0; i < n; ++i) {
+        const std::string next = "f" + std::to_string(i + 1) + ".csb";
+        files["f" + std::to_string(i) + ".csb"] =
+            R"({"type": "node", "children": [{"type": "file", "name": "inner", "file": ")" + next + R"("}]})";
+    }
     files["f" + std::to_string(n) + ".csb"] = R"({"type": "node"})";
     return files;
 }
 
 const BadCase kBadCases[] = {
     {"MissingFile", {}, "nothere.csb", "editor: missing asset: nothere.csb", false},
-    {"MalformedJson", {{"broken.csb", "RAW:{\"root\": {\"type\": \"node\",}"}}, "broken.csb",
-     "editor: bad scene: broken.csb: line 1:", false},
-    {"NotAnObject", {{"list.csb", "RAW:[1, 2]"}}, "list.csb", "editor: bad scene: list.csb: (top): expected", false},
-    {"NoRoot", {{"empty.csb", "RAW:{\"version\": 1}"}}, "empty.csb", "editor: bad scene: empty.csb: root: missing",
+    {"MalformedJson",
+     {{"broken.csb", "RAW:{\"root\": {\"type\": \"node\",}"}},
+     "broken.csb",
+     "editor: bad scene: broken.csb: line 1:",
      false},
-    {"WrongVersion", {{"v2.csb", "RAW:{\"version\": 2, \"root\": {\"type\": \"node\"}}"}}, "v2.csb",
-     "editor: bad scene: v2.csb: version: expected version 1", false},
+    {"NotAnObject",
+     {{"list.csb", "RAW:[1, 2]"}},
+     "list.csb",
+     "editor: bad scene: list.csb: (top): expected",
+     false},
+    {"NoRoot",
+     {{"empty.csb", "RAW:{\"version\": 1}"}},
+     "empty.csb",
+     "editor: bad scene: empty.csb: root: missing",
+     false},
+    {"WrongVersion",
+     {{"v2.csb", "RAW:{\"version\": 2, \"root\": {\"type\": \"node\"}}"}},
+     "v2.csb",
+     "editor: bad scene: v2.csb: version: expected version 1",
+     false},
     {"PositionNotAPair",
-     {{"typed.csb", R"({"type": "node", "children": [{"type": "node"}, {"type": "node", "position": "x"}]})"}},
-     "typed.csb", "editor: bad scene: typed.csb: root.children[1].position: expected [x, y]", false},
-    {"OpacityOutOfRange", {{"o.csb", R"({"type": "node", "opacity": 300})"}}, "o.csb",
-     "editor: bad scene: o.csb: root.opacity: expected 0 to 255", false},
-    {"NoType", {{"t.csb", R"({"type": "node", "children": [{"name": "x"}]})"}}, "t.csb",
-     "editor: bad scene: t.csb: root.children[0].type: missing", false},
-    {"UnknownType", {{"u.csb", R"({"type": "widget"})"}}, "u.csb", "editor: bad scene: u.csb: root.type: unknown",
+     {{"typed.csb",
+       R"({"type": "node", "children": [{"type": "node"}, {"type": "node", "position": "x"}]})"}},
+     "typed.csb",
+     "editor: bad scene: typed.csb: root.children[1].position: expected [x, y]",
      false},
-    {"NestedMissing", {{"room.csb", R"({"type": "node", "children": [{"type": "file", "name": "inner",
-        "file": "gone.csb"}]})"}}, "room.csb", "editor: missing asset: gone.csb", true},
-    {"NestedBad", {{"room.csb", R"({"type": "node", "children": [{"type": "file", "name": "inner",
-        "file": "bad.csb"}]})"}, {"bad.csb", R"({"type": "node", "z": 1.5})"}}, "room.csb",
-     "editor: bad scene: bad.csb: root.z: expected an integer", true},
-    {"IncludesItself", {{"loop.csb", R"({"type": "node", "children": [{"type": "file", "name": "inner",
-        "file": "loop.csb"}]})"}}, "loop.csb",
-     "editor: bad scene: loop.csb: root.children[0].file: loop.csb includes itself", true},
-    {"IncludeEachOther", {{"a.csb", R"({"type": "node", "children": [{"type": "file", "name": "inner",
-        "file": "b.csb"}]})"},
-        {"b.csb", R"({"type": "node", "children": [{"type": "file", "name": "inner", "file": "a.csb"}]})"}},
-     "a.csb", "editor: bad scene: b.csb: root.children[0].file: a.csb includes itself", true},
-    {"NestedTooDeep", chainOfFiles(9), "f0.csb", "editor: bad scene: f7.csb: root.children[0].file: files nested",
+    {"OpacityOutOfRange",
+     {{"o.csb", R"({"type": "node", "opacity": 300})"}},
+     "o.csb",
+     "editor: bad scene: o.csb: root.opacity: expected 0 to 255",
+     false},
+    {"NoType",
+     {{"t.csb", R"({"type": "node", "children": [{"name": "x"}]})"}},
+     "t.csb",
+     "editor: bad scene: t.csb: root.children[0].type: missing",
+     false},
+    {"UnknownType",
+     {{"u.csb", R"({"type": "widget"})"}},
+     "u.csb",
+     "editor: bad scene: u.csb: root.type: unknown",
+     false},
+    {"NestedMissing",
+     {{"room.csb", R"({"type": "node", "children": [{"type": "file", "name": "inner",
+        "file": "gone.csb"}]})"}},
+     "room.csb",
+     "editor: missing asset: gone.csb",
      true},
+    {"NestedBad",
+     {{"room.csb", R"({"type": "node", "children": [{"type": "file", "name": "inner",
+        "file": "bad.csb"}]})"},
+      {"bad.csb", R"({"type": "node", "z": 1.5})"}},
+     "room.csb",
+     "editor: bad scene: bad.csb: root.z: expected an integer",
+     true},
+    {"IncludesItself",
+     {{"loop.csb", R"({"type": "node", "children": [{"type": "file", "name": "inner",
+        "file": "loop.csb"}]})"}},
+     "loop.csb",
+     "editor: bad scene: loop.csb: root.children[0].file: loop.csb includes itself",
+     true},
+    {"IncludeEachOther",
+     {{"a.csb", R"({"type": "node", "children": [{"type": "file", "name": "inner",
+        "file": "b.csb"}]})"},
+      {"b.csb", R"({"type": "node", "children": [{"type": "file", "name": "inner", "file": "a.csb"}]})"}},
+     "a.csb",
+     "editor: bad scene: b.csb: root.children[0].file: a.csb includes itself",
+     true},
+    {"NestedTooDeep", chainOfFiles(9), "f0.csb",
+     "editor: bad scene: f7.csb: root.children[0].file: files nested", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Editor, BadSceneTest, ::testing::ValuesIn(kBadCases),

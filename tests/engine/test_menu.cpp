@@ -43,9 +43,8 @@ public:
         scene->addChild(layer);
         listenOnLayer();
 
-        item = MenuItemImage::create("play.png", "play_on.png", "play_off.png", [this](Ref* sender) {
-            senders.push_back(sender);
-        });
+        item = MenuItemImage::create("play.png", "play_on.png", "play_off.png",
+                                     [this](Ref* sender) { senders.push_back(sender); });
         ASSERT_NE(item, nullptr);
         item->setPosition(200, 300);
         holder = Node::create();
@@ -204,7 +203,8 @@ TEST_F(MenuTest, MissingNormalImageGivesNoItemAndAMissingSelectedImageJustMeansN
     EXPECT_EQ(plain->getSelectedImage(), nullptr);
     plain->selected();
     EXPECT_EQ(plain->currentImage(), plain->getNormalImage());
-    EXPECT_EQ(lines, (std::vector<std::string>{"media: missing asset: nope.png", "media: missing asset: gone.png"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"media: missing asset: nope.png", "media: missing asset: gone.png"}));
 }
 
 TEST_F(MenuTest, AlignsItemsAroundTheMiddleOfItsBox) {

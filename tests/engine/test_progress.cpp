@@ -154,8 +154,8 @@ TEST_P(ProgressBarCutTest, AtThirtyPercentOnlyTheUncoveredPartIsDrawn) {
     ASSERT_EQ(v.size(), 6u);
     // Same size in the texture as on screen: cut, not scaled.
     expectRect(bounds(v), {100 + c.quad.minX(), 50 + c.quad.minY(), c.quad.size.width, c.quad.size.height});
-    expectRect(bounds(v, true),
-               {c.texRect.minX() / 200, c.texRect.minY() / 20, c.texRect.size.width / 200, c.texRect.size.height / 20});
+    expectRect(bounds(v, true), {c.texRect.minX() / 200, c.texRect.minY() / 20, c.texRect.size.width / 200,
+                                 c.texRect.size.height / 20});
 
     b->setPercentage(0);
     frames(1);
@@ -180,9 +180,9 @@ TEST_F(ProgressTest, RadialDrawsTheSweptFanClockwiseFromTwelve) {
         Rect box;  // around what is drawn, world space
     };
     const Case cases[] = {
-        {12.5f, false, {150, 100, 50, 50}},  {25, false, {150, 100, 50, 50}}, {25, true, {100, 100, 50, 50}},
-        {50, false, {150, 50, 50, 100}},     {62.5f, false, {100, 50, 100, 100}},
-        {100, false, {100, 50, 100, 100}},
+        {12.5f, false, {150, 100, 50, 50}},  {25, false, {150, 100, 50, 50}},
+        {25, true, {100, 100, 50, 50}},      {50, false, {150, 50, 50, 100}},
+        {62.5f, false, {100, 50, 100, 100}}, {100, false, {100, 50, 100, 100}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.percent << (c.reverse ? " reversed" : ""));

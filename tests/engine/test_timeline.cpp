@@ -158,9 +158,14 @@ TEST_F(TimelineTest, KeyedPropertiesFollowTheirKeysAndEasings) {
 // One track, keyed (0,0) at 0 and (400,0) at 40 with the easing under test; seen at frame 10 (t = 1/4,
 // where in-out curves still differ from linear).
 struct EaseCase {
+    const char* label;
     const char* ease;
-    float expected;  // fraction of the way at t = 1/4
+    const char* shape;  // more members of the key: "rate", "period"
+    float expected;     // fraction of the way at t = 1/4
 };
+void PrintTo(const EaseCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class TimelineEaseTest : public TimelineTest, public ::testing::WithParamInterface<EaseCase> {};
 
@@ -168,7 +173,8 @@ TEST_P(TimelineEaseTest, TheEarlierKeysEasingShapesTheSpan) {
     const EaseCase& c = GetParam();
     put("slide.csb", std::string(R"({"root": {"type": "node", "children": [{"type": "node", "name": "box"}]},
         "timeline": {"tracks": [{"node": "box", "property": "position", "keys": [
-          {"frame": 0, "value": [0, 0], "ease": ")") + c.ease + R"("}, {"frame": 40, "value": [400, 0]}]}]}})");
+          {"frame": 0, "value": [0, 0], "ease": ")") +
+                         c.ease + "\"" + c.shape + R"(}, {"frame": 40, "value": [400, 0]}]}]}})");
     Node* root = loadScene("slide.csb");
     Timeline* slide = loadTimeline("slide.csb");
     ASSERT_NE(root, nullptr);
@@ -182,13 +188,20 @@ TEST_P(TimelineEaseTest, TheEarlierKeysEasingShapesTheSpan) {
     EXPECT_NEAR(root->getChildByName("box")->getPositionX(), 400, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Timeline, TimelineEaseTest,
-                         ::testing::Values(EaseCase{"linear", 0.25f}, EaseCase{"sineInOut", easeSineInOut(0.25f)},
-                                           EaseCase{"cubicInOut", easeCubicInOut(0.25f)},
-                                           EaseCase{"in", easeIn(0.25f, 2)},
-                                           EaseCase{"elasticInOut", easeElasticInOut(0.25f, 0.3f)},
-                                           EaseCase{"bounceInOut", easeBounceInOut(0.25f)}),
-                         [](const auto& info) { return std::string(info.param.ease); });
+const EaseCase kEases[] = {
+    {"linear", "linear", "", 0.25f},
+    {"sineInOut", "sineInOut", "", easeSineInOut(0.25f)},
+    {"cubicInOut", "cubicInOut", "", easeCubicInOut(0.25f)},
+    {"inDefaultRate", "in", "", easeIn(0.25f, 2)},
+    {"outRate3", "out", R"(, "rate": 3)", easeOut(0.25f, 3)},
+    {"elasticInOut", "elasticInOut", "", easeElasticInOut(0.25f, 0.3f)},
+    {"elasticPeriod", "elasticInOut", R"(, "period": 0.45)", easeElasticInOut(0.25f, 0.45f)},
+    {"bounceInOut", "bounceInOut", "", easeBounceInOut(0.25f)},
+    {"sineIgnoresRate", "sineInOut", R"(, "rate": 5)", easeSineInOut(0.25f)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Timeline, TimelineEaseTest, ::testing::ValuesIn(kEases),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(TimelineTest, OnceStopsOnTheLastFrameAndALoopCarriesOnFromTheFirst) {
     struct Case {
@@ -363,6 +376,10 @@ struct BadTimeline {
     const char* line;      // "" = quietly none
 };
 
+void PrintTo(const BadTimeline& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class BadTimelineTest : public TimelineTest, public ::testing::WithParamInterface<BadTimeline> {};
 
 TEST_P(BadTimelineTest, GivesNoTimelineAndItsLine) {
@@ -387,7 +404,8 @@ const BadTimeline kBadTimelines[] = {
      "editor: bad scene: bad.csb: timeline.tracks[0].keys[1].value: expected [x, y]"},
     {"UnknownProperty", R"({"tracks": [{"property": "wobble", "keys": []}]})",
      "editor: bad scene: bad.csb: timeline.tracks[0].property: unknown property \"wobble\""},
-    {"UnknownEasing", R"({"tracks": [{"property": "rotation", "keys": [{"frame": 0, "value": 1, "ease": "wavy"}]}]})",
+    {"UnknownEasing",
+     R"({"tracks": [{"property": "rotation", "keys": [{"frame": 0, "value": 1, "ease": "wavy"}]}]})",
      "editor: bad scene: bad.csb: timeline.tracks[0].keys[0].ease: unknown easing \"wavy\""},
     {"BackwardsAnimation", R"({"animations": [{"name": "a", "start": 9, "end": 3}]})",
      "editor: bad scene: bad.csb: timeline.animations[0].end: expected 0 <= start <= end"},

@@ -1,0 +1,245 @@
+// Screen captures: the PNG holds the frame that was drawn, the completion comes on the main loop with
+// the full path, failures are reported rather than lost, and a reset forgets pending captures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <future>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/media/Capture.h"
+#include "engine/media/Image.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Renderer.h"
+#include "support/Harness.h"
+
+namespace tl {
+namespace {
+
+// Paints plain-colour quads into an image by their bounding boxes: enough to know what a frame was.
+class PaintingBackend : public RenderBackend {
+public:
+    PaintingBackend(int w, int h) { frame.width = w, frame.height = h; }
+    void beginFrame(Size design) override {
+        design_ = design;
+        frame.pixels.assign(static_cast<size_t>(frame.width) * frame.height * 4, 0);
+        for (size_t i = 3; i < frame.pixels.size(); i += 4) frame.pixels[i] = 255;
+    }
+    void drawTriangles(Texture*, const Vertex* v, int count, BlendMode) override {
+        float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+        for (int i = 0; i < count; ++i) {
+            x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+            y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+        }
+        float sx = frame.width / design_.width, sy = frame.height / design_.height;
+        int px0 = std::max(0, static_cast<int>(x0 * sx)), px1 = std::min(frame.width, static_cast<int>(x1 * sx));
+        int py0 = std::max(0, static_cast<int>((design_.height - y1) * sy));
+        int py1 = std::min(frame.height, static_cast<int>((design_.height - y0) * sy));
+        for (int y = py0; y < py1; ++y)
+            for (int x = px0; x < px1; ++x) {
+                uint8_t* p = &frame.pixels[(static_cast<size_t>(y) * frame.width + x) * 4];
+                p[0] = v[0].color.r, p[1] = v[0].color.g, p[2] = v[0].color.b;
+            }
+    }
+    void pushClip(const Rect&) override {}
+    void popClip() override {}
+    void endFrame() override {}
+    std::optional<Image> readPixels() override {
+        ++reads;
+        if (!readable) return std::nullopt;
+        return frame;
+    }
+
+    Image frame;
+    bool readable = true;
+    int reads = 0;
+
+private:
+    Size design_{640, 960};
+};
+
+// A node that fills its content box: the scene's only picture.
+class Panel : public Node {
+public:
+    bool init(Color4B c, Size s) {
+        color = c;
+        setContentSize(s);
+        return true;
+    }
+    void draw(Renderer& r, const AffineTransform& world) override {
+        r.fillRect({0, 0, getContentSize().width, getContentSize().height}, world, color);
+    }
+    Color4B color;
+};
+
+struct Completion {
+    int calls = 0;
+    bool ok = false;
+    std::string path;
+    std::thread::id thread;
+    CaptureDone callback() {
+        return [this](bool success, const std::string& full) {
+            ++calls, ok = success, path = full, thread = std::this_thread::get_id();
+        };
+    }
+};
+
+class CaptureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Scene* scene = Scene::create();
+        Panel* left = makeAutoreleased<Panel>(Color4B{255, 0, 0, 255}, Size{320, 960});
+        Panel* right = makeAutoreleased<Panel>(Color4B{0, 0, 255, 255}, Size{320, 480});
+        right->setPosition(320, 0);
+        scene->addChild(left);
+        scene->addChild(right);
+        Director::getInstance()->runWithScene(scene);
+    }
+    void TearDown() override {
+        waitForCaptureWorkers();
+        Renderer::instance().setBackend(nullptr);
+    }
+    void useBackend() { Renderer::instance().setBackend(&backend); }
+    // Runs frames until the encoder is done; the completion still needs the frame after.
+    void drawAndEncode() {
+        harness.step();
+        waitForCaptureWorkers();
+    }
+
+    test::Harness harness;
+    PaintingBackend backend{32, 48};
+};
+
+TEST_F(CaptureTest, ThePngHoldsTheFrameDrawnAndTheCompletionComesOnTheMainLoop) {
+    useBackend();
+    Completion done;
+    captureScreen(done.callback(), "shot.png");
+    EXPECT_EQ(done.calls, 0);
+    drawAndEncode();
+    EXPECT_EQ(done.calls, 0) << "the completion waits for the main loop";
+    harness.step();
+    ASSERT_EQ(done.calls, 1);
+    EXPECT_TRUE(done.ok);
+    EXPECT_EQ(done.thread, std::this_thread::get_id());
+    std::string expected = FileUtils::instance().writablePath() + "shot.png";
+    EXPECT_EQ(done.path, expected);
+    EXPECT_EQ(done.path.front(), '/');
+
+    auto bytes = FileUtils::instance().readBytes(expected);
+    ASSERT_TRUE(bytes.has_value());
+    std::optional<Image> png = decodePng(*bytes);
+    ASSERT_TRUE(png.has_value());
+    EXPECT_EQ(png->width, 32);
+    EXPECT_EQ(png->height, 48);
+    EXPECT_TRUE(std::equal(png->pixels.begin(), png->pixels.end(), backend.frame.pixels.begin(),
+                           backend.frame.pixels.end()));
+    // Spot-check that the frame was the scene: red on the left, blue lower right, black above it.
+    auto at = [&](int x, int y) { return &png->pixels[(static_cast<size_t>(y) * 32 + x) * 4]; };
+    EXPECT_EQ(at(4, 40)[0], 255);
+    EXPECT_EQ(at(28, 40)[2], 255);
+    EXPECT_EQ(at(28, 4)[2], 0);
+
+    harness.step(3);
+    EXPECT_EQ(done.calls, 1) << "exactly once";
+    EXPECT_EQ(backend.reads, 1);
+}
+
+TEST_F(CaptureTest, CapturesInOneFrameShareItAndEachGetsItsOwnFile) {
+    useBackend();
+    Completion a, b;
+    captureScreen(a.callback(), "a.png");
+    captureScreen(b.callback(), "b.png");
+    drawAndEncode();
+    harness.step();
+    ASSERT_EQ(a.calls, 1);
+    ASSERT_EQ(b.calls, 1);
+    EXPECT_TRUE(a.ok && b.ok);
+    EXPECT_NE(a.path, b.path);
+    EXPECT_TRUE(std::filesystem::exists(a.path));
+    EXPECT_TRUE(std::filesystem::exists(b.path));
+}
+
+struct FailureCase {
+    const char* name;
+    bool backend, readable;
+    const char* fileName;
+    const char* logged;  // a fragment of the line that explains it, or null
+};
+
+TEST_F(CaptureTest, FailuresAreReportedOnTheMainLoopNeverSwallowed) {
+    const FailureCase cases[] = {
+        {"no backend", false, true, "shot.png", nullptr},
+        {"frame cannot be read", true, false, "shot.png", nullptr},
+        {"folder missing", true, true, "no/such/folder/shot.png", "files:"},
+        {"no file name", true, true, "", "capture:"},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Renderer::instance().setBackend(c.backend ? &backend : nullptr);
+        backend.readable = c.readable;
+        harness.clearLog();
+        Completion done;
+        captureScreen(done.callback(), c.fileName);
+        drawAndEncode();
+        if (!c.backend) {
+            EXPECT_EQ(done.calls, 1) << "reported on the very next frame";
+        }
+        harness.step();
+        ASSERT_EQ(done.calls, 1);
+        EXPECT_FALSE(done.ok);
+        EXPECT_EQ(done.path, FileUtils::instance().writablePath() + c.fileName);
+        EXPECT_FALSE(std::filesystem::exists(FileUtils::instance().writablePath() + "shot.png"));
+        if (c.logged) {
+            EXPECT_EQ(harness.countLog(c.logged), 1u);
+        }
+    }
+}
+
+TEST_F(CaptureTest, AResetForgetsPendingCapturesWhereverTheyAre) {
+    useBackend();
+    // Asked for, frame not drawn yet: never read, never written, never called.
+    Completion beforeFrame;
+    captureScreen(beforeFrame.callback(), "before.png");
+    std::string before = FileUtils::instance().writablePath() + "before.png";
+    Director::getInstance()->reset();
+    harness.step(3);
+    waitForCaptureWorkers();
+    harness.step();
+    EXPECT_EQ(beforeFrame.calls, 0);
+    EXPECT_EQ(backend.reads, 0);
+    EXPECT_FALSE(std::filesystem::exists(before));
+
+    // Read, the encoder still busy when the reset comes: its file lands, its completion never runs.
+    SetUp();
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    setAtomicWriteHookForTests([opened](const std::string&) { opened.wait(); });
+    Completion encoding;
+    captureScreen(encoding.callback(), "encoding.png");
+    harness.step();
+    Director::getInstance()->reset();
+    gate.set_value();
+    waitForCaptureWorkers();
+    setAtomicWriteHookForTests(nullptr);
+    SetUp();
+    harness.step(3);
+    EXPECT_EQ(encoding.calls, 0);
+    EXPECT_TRUE(std::filesystem::exists(FileUtils::instance().writablePath() + "encoding.png"));
+
+    // The engine is not left stuck: a capture after the reset works as usual.
+    Completion after;
+    captureScreen(after.callback(), "after.png");
+    drawAndEncode();
+    harness.step();
+    EXPECT_EQ(after.calls, 1);
+    EXPECT_TRUE(after.ok);
+}
+
+}  // namespace
+}  // namespace tl
