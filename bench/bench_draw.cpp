@@ -42,7 +42,8 @@ tl::Scene* buildScene() {
     tl::Scene* scene = tl::Scene::create();
     scene->retain();
     for (int i = 0; i < 12; ++i) {
-        tl::Sprite* layer = tl::Sprite::createWithTexture(tl::Texture::create(gradient(kWidth, kHeight, 200)));
+        tl::Sprite* layer =
+            tl::Sprite::createWithTexture(tl::Texture::create(gradient(kWidth, kHeight, 200)));
         layer->setAnchorPoint({0, 0});
         scene->addChild(layer);
     }
@@ -109,8 +110,8 @@ void BM_RawSdlFrame(benchmark::State& state) {
     for (const Recorder::Call& c : recorder.calls) {
         SDL_Texture*& t = textures[c.texture];
         if (!t) {
-            t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, c.texture->getWidth(),
-                                  c.texture->getHeight());
+            t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                  c.texture->getWidth(), c.texture->getHeight());
             SDL_UpdateTexture(t, nullptr, c.texture->getPixels().data(), c.texture->getWidth() * 4);
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // as the backend uploads them
@@ -127,7 +128,8 @@ void BM_RawSdlFrame(benchmark::State& state) {
         SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
         SDL_RenderClear(sdl);
         for (const Draw& d : draws) {
-            SDL_RenderGeometry(sdl, d.texture, d.vertices.data(), static_cast<int>(d.vertices.size()), nullptr, 0);
+            SDL_RenderGeometry(sdl, d.texture, d.vertices.data(), static_cast<int>(d.vertices.size()),
+                               nullptr, 0);
         }
         SDL_RenderFlush(sdl);
         SDL_RenderPresent(sdl);

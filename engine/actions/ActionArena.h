@@ -33,6 +33,7 @@ struct Allocator {
     Allocator() = default;
     template <typename U>
     Allocator(const Allocator<U>&) {}
+    static_assert(alignof(T) <= 16, "arena blocks are 16-byte aligned");
     T* allocate(size_t n) { return static_cast<T*>(action_arena::allocate(n * sizeof(T))); }
     void deallocate(T* p, size_t n) noexcept { action_arena::deallocate(p, n * sizeof(T)); }
     template <typename U>

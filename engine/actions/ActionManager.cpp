@@ -40,6 +40,7 @@ void ActionManager::dropAction(Element& e, size_t index) {
     if (!a) return;
     e.actions[index] = nullptr;
     needsCompact_ = true;
+    ++drops_;
     a->stop();
     a->release();
 }
@@ -167,12 +168,14 @@ size_t ActionManager::targetCount() const {
 
 namespace {
 
-// How many targets are fetched ahead together, and how deep into each chain. A busy screen's loops do
-// not fit in the cache, and each level of a chain (loop, sequence, easing, property) is a pointer the
-// processor cannot follow before the previous one arrives. Following the chains of a group of targets
-// level by level lets all of the group's fetches of one level be in flight at once.
+// Reading ahead. A busy screen's loops do not fit in the cache, and each level of a chain (the loop, its
+// sequence, the current easing, the property step) is a pointer the processor cannot follow before the
+// previous one arrives: stepping target after target waits for memory about once a level. Instead,
+// targets go in groups, and while one group is stepped the groups after it are read ahead one level
+// each, so by the time a group is stepped its whole chain has arrived.
 constexpr size_t kWarmGroup = 16;
-constexpr int kWarmDepth = 4;
+constexpr size_t kWarmLevels = 4;                 // loop, sequence, easing, property
+constexpr size_t kWarmStages = kWarmLevels + 2;  // + the element's list and its first action
 
 void fetchSoon(const void* p) { __builtin_prefetch(p); }
 
@@ -184,23 +187,46 @@ void fetchObject(const void* p) {
 
 }  // namespace
 
-void ActionManager::warm(size_t from, size_t to) const {
-    const Action* cursor[kWarmGroup];
-    for (size_t i = from; i < to; ++i) {
-        const Element& e = elements_[i];
-        const Action* a = e.paused || e.actions.empty() ? nullptr : e.actions.front();
-        cursor[i - from] = a;
-        if (!a) continue;
-        fetchObject(a);
-        fetchObject(e.target);
-        fetchSoon(reinterpret_cast<const char*>(e.target) + 128);
-    }
-    for (int level = 0; level < kWarmDepth; ++level) {
-        for (size_t k = 0; k < to - from; ++k) {
+// The chains read ahead, one row per group in flight. Only hints: a stale one is never followed, see
+// warm().
+struct ActionManager::Warmer {
+    const Action* cursor[kWarmStages][kWarmGroup] = {};
+    uint64_t drops = 0;
+};
+
+void ActionManager::warm(Warmer& w, size_t lead) const {
+    // Letting an action go may free its chain: what was read before that is dropped, not followed.
+    if (w.drops != drops_) w = Warmer{{}, drops_};
+    const size_t count = elements_.size();
+    // Stage s works on group lead - s; the last stage on the group about to be stepped.
+    for (size_t s = kWarmStages - 1; s >= 2; --s) {
+        if (lead < s) continue;
+        const Action** cursor = w.cursor[(lead - s) % kWarmStages];
+        for (size_t k = 0; k < kWarmGroup; ++k) {
             if (!cursor[k]) continue;
             cursor[k] = cursor[k]->runningPart();
             if (cursor[k]) fetchObject(cursor[k]);
         }
+    }
+    // Stage 1: the first action, from the list fetched a group ago.
+    if (lead >= 1) {
+        const size_t first = (lead - 1) * kWarmGroup;
+        const Action** cursor = w.cursor[(lead - 1) % kWarmStages];
+        for (size_t k = 0; k < kWarmGroup; ++k) {
+            const size_t i = first + k;
+            const Element* e = i < count ? &elements_[i] : nullptr;
+            cursor[k] = e && !e->paused && !e->actions.empty() ? e->actions.front() : nullptr;
+            if (cursor[k]) fetchObject(cursor[k]);
+        }
+    }
+    // Stage 0: the element's list and its target.
+    const size_t first = lead * kWarmGroup;
+    for (size_t i = first; i < std::min(count, first + kWarmGroup); ++i) {
+        const Element& e = elements_[i];
+        if (!e.target || e.actions.empty()) continue;
+        fetchSoon(e.actions.data());
+        fetchObject(e.target);
+        fetchSoon(reinterpret_cast<const char*>(e.target) + 128);
     }
 }
 
@@ -208,8 +234,13 @@ void ActionManager::update(float dt) {
     updating_ = true;
     // Elements appended during the loop are only pending ones, which wait; index-based for safety.
     const size_t count = elements_.size();
+    Warmer warmer;
+    // Fewer targets stay in the cache from frame to frame, and reading ahead would only cost time.
+    const bool warmAhead = count >= kReadAheadFrom;
+    if (warmAhead)
+        for (size_t lead = 0; lead + 1 < kWarmStages; ++lead) warm(warmer, lead);
     for (size_t i = 0; i < count; ++i) {
-        if (i % kWarmGroup == 0) warm(i, std::min(count, i + kWarmGroup));
+        if (warmAhead && i % kWarmGroup == 0) warm(warmer, i / kWarmGroup + kWarmStages - 1);
         if (elements_[i].paused) continue;
         for (size_t j = 0; j < elements_[i].actions.size(); ++j) {
             Action* a = elements_[i].actions[j];

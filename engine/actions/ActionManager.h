@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/actions/Action.h"
@@ -14,6 +15,9 @@ class Node;
 
 class ActionManager {
 public:
+    // From this many targets on, a frame reads the chains of the next targets ahead of stepping them.
+    static constexpr size_t kReadAheadFrom = 2048;
+
     ActionManager() = default;
     ~ActionManager();
     ActionManager(const ActionManager&) = delete;
@@ -35,7 +39,8 @@ public:
 private:
     struct Element {
         Node* target = nullptr;          // retained while it has actions; null = a hole left by tidy
-        std::vector<Action*> actions;    // retained; null = removed during a step
+        // Retained; null = removed during a step. From the action arena: usually next to the action.
+        std::vector<Action*, action_arena::Allocator<Action*>> actions;
         bool paused = false;
     };
     Element* elementFor(const Node* target) const;
@@ -44,8 +49,9 @@ private:
     // Outside a frame: forgets the element's removed actions and, once it has none, its target.
     void tidy(Element& e);
     void compact();
-    // Fetches the chains of elements [from, to) ahead of stepping them; reads only, changes nothing.
-    void warm(size_t from, size_t to) const;
+    // Reads ahead along the chains of the groups of targets about to be stepped; changes nothing.
+    struct Warmer;
+    void warm(Warmer& w, size_t lead) const;
 
     mutable std::vector<Element> elements_;
     struct Pending {
@@ -55,6 +61,7 @@ private:
     };
     std::vector<Pending> pending_;   // retained action and target
     size_t holes_ = 0;               // elements emptied by tidy, waiting for a compact
+    uint64_t drops_ = 0;             // actions let go so far; see warm()
     bool updating_ = false;
     bool needsCompact_ = false;
 };

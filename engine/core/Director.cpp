@@ -95,7 +95,7 @@ void Director::mainLoop(float dt) {
     scheduler_->update(dt);
     actionManager_->update(dt);
     stepFade(dt);
-    if (Renderer::instance().backend()) {
+    if (Renderer::instance().wantsFrame()) {
         FadeView shown = fadeView();
         Renderer::instance().drawFrame(shown.scene, shown.blackness, getVisibleSize());
     }

@@ -31,11 +31,6 @@ Ref::~Ref() {
     table.flags.erase(it);
 }
 
-void Ref::release() {
-    assert(refCount_ > 0);
-    if (--refCount_ == 0) delete this;
-}
-
 Ref* Ref::autorelease() {
     AutoreleasePool::instance().add(this);
     return this;

@@ -6,6 +6,7 @@
 // is gone, for callers that can outlive their target (bridge callbacks, network completions).
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <memory>
 #include <utility>
@@ -21,7 +22,11 @@ public:
     virtual ~Ref();
 
     void retain() { ++refCount_; }
-    void release();
+    // Inline: every running action is held and let go once a frame.
+    void release() {
+        assert(refCount_ > 0);
+        if (--refCount_ == 0) delete this;
+    }
     // Hands one reference to the pool; returns this for chaining in factories.
     Ref* autorelease();
     int referenceCount() const { return refCount_; }

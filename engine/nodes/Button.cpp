@@ -10,13 +10,6 @@ namespace {
 // Images sit below anything the editor file puts inside the button.
 constexpr int kImageZ = -1000000;
 
-bool visibleInTree(const Node* node) {
-    for (; node; node = node->getParent()) {
-        if (!node->isVisible()) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 Button* Button::create() {
@@ -99,14 +92,8 @@ void Button::setEnabled(bool enabled) {
 }
 
 void Button::ensureListener() {
-    if (listener_ && listener_->isRegistered()) return;
-    listener_ = EventListenerTouchOneByOne::create();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](Touch* t, Event*) { return onTouchBegan(t); };
-    listener_->onTouchMoved = [this](Touch* t, Event*) { onTouchMoved(t); };
-    listener_->onTouchEnded = [this](Touch* t, Event*) { onTouchEnded(t); };
-    listener_->onTouchCancelled = [this](Touch*, Event*) { onTouchCancelled(); };
-    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener_.get(), this);
+    touches_.bind(this, &Button::onTouchBegan, &Button::onTouchMoved, &Button::onTouchEnded,
+                  &Button::onTouchCancelled);
 }
 
 void Button::onEnter() {

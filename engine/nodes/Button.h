@@ -10,10 +10,10 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
+#include "engine/nodes/TouchBinding.h"
 
 namespace tl {
 
-class EventListenerTouchOneByOne;
 class Sprite;
 struct Touch;
 
@@ -70,7 +70,7 @@ private:
     void onTouchCancelled();
     void report(TouchEventType type);
 
-    RefPtr<EventListenerTouchOneByOne> listener_;
+    TouchBinding touches_;
     Sprite* normal_ = nullptr;  // children
     Sprite* pressed_ = nullptr;
     Sprite* disabled_ = nullptr;

@@ -13,13 +13,6 @@ constexpr Size kMenuSize{640, 960};
 // Images sit below anything the game adds to an item.
 constexpr int kImageZ = -1000000;
 
-bool visibleInTree(const Node* node) {
-    for (; node; node = node->getParent()) {
-        if (!node->isVisible()) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 // --- MenuItem ------------------------------------------------------------------------------------
@@ -142,14 +135,8 @@ bool Menu::init(const std::vector<MenuItem*>& items) {
 }
 
 void Menu::ensureListener() {
-    if (listener_ && listener_->isRegistered()) return;
-    listener_ = EventListenerTouchOneByOne::create();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](Touch* t, Event*) { return onTouchBegan(t); };
-    listener_->onTouchMoved = [this](Touch* t, Event*) { onTouchMoved(t); };
-    listener_->onTouchEnded = [this](Touch* t, Event*) { onTouchEnded(t); };
-    listener_->onTouchCancelled = [this](Touch*, Event*) { onTouchCancelled(); };
-    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener_.get(), this);
+    touches_.bind(this, &Menu::onTouchBegan, &Menu::onTouchMoved, &Menu::onTouchEnded,
+                  &Menu::onTouchCancelled);
 }
 
 void Menu::onEnter() {

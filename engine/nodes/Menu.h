@@ -12,10 +12,10 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
+#include "engine/nodes/TouchBinding.h"
 
 namespace tl {
 
-class EventListenerTouchOneByOne;
 class Sprite;
 struct Touch;
 
@@ -113,7 +113,7 @@ private:
     MenuItem* itemAt(Vec2 world) const;
     std::vector<MenuItem*> items() const;
 
-    RefPtr<EventListenerTouchOneByOne> listener_;
+    TouchBinding touches_;
     RefPtr<MenuItem> tracked_;  // the item the current touch began on
     bool enabled_ = true;
 };

@@ -25,7 +25,7 @@ struct Color4B {
 
 // Straight-alpha colour of a vertex; the texture's colour is multiplied by it.
 struct Vertex {
-    Vec2 position;     // design points, origin lower left
+    Vec2 position;       // design points, origin lower left
     float u = 0, v = 0;  // texture coordinates 0..1, origin top left
     Color4B color;
 };
@@ -71,6 +71,11 @@ public:
     // Drawn frames since start; captures wait for the next one.
     uint64_t framesDrawn() const { return frames_; }
 
+    // Headless runs draw only when something will look at the frame (a capture waiting for it); a
+    // software-rendered frame costs far more than the frame's update.
+    void setDrawOnDemand(bool on) { onDemand_ = on; }
+    bool wantsFrame() const { return backend_ && (!onDemand_ || !afterFrame_.empty()); }
+
     // Runs once, right after the next frame is drawn, while its pixels are still on the surface.
     void runAfterNextFrame(std::function<void(RenderBackend&)> fn) { afterFrame_.push_back(std::move(fn)); }
 
@@ -84,6 +89,7 @@ private:
     std::vector<std::function<void(RenderBackend&)>> afterFrame_;
     std::vector<std::function<void(RenderBackend&)>> running_;
     uint64_t frames_ = 0;
+    bool onDemand_ = false;
 };
 
 }  // namespace tl

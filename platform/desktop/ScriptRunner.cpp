@@ -1,6 +1,7 @@
 #include "platform/desktop/ScriptRunner.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -15,7 +16,11 @@ using tl::EventDispatcher;
 using tl::TouchPhase;
 
 namespace {
-std::string point(tl::Vec2 p) { return "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "]"; }
+std::string point(tl::Vec2 p) {
+    char text[64];
+    std::snprintf(text, sizeof text, "[%.2f,%.2f]", p.x, p.y);
+    return text;
+}
 }  // namespace
 
 ScriptRunner::ScriptRunner(std::vector<ScriptLine> lines, Trace& trace, std::string outputDir,

@@ -126,7 +126,8 @@ void SdlRenderBackend::drawTriangles(tl::Texture* texture, const tl::Vertex* ver
         if (!white_) {
             // Not a single texel: SDL's scaled blits lose a 1 x 1 source under a clip rectangle.
             constexpr int kSide = 16;
-            white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
+            white_ =
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
             if (!white_) return;
             std::vector<uint8_t> texels(kSide * kSide * 4, 255);
             SDL_UpdateTexture(white_, nullptr, texels.data(), kSide * 4);
@@ -151,8 +152,9 @@ void SdlRenderBackend::drawTriangles(tl::Texture* texture, const tl::Vertex* ver
 void SdlRenderBackend::pushClip(const tl::Rect& designRect) {
     SDL_FPoint a = toPixels({designRect.minX(), designRect.maxY()});
     SDL_FPoint b = toPixels({designRect.maxX(), designRect.minY()});
-    int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))), x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
-    int y0 = static_cast<int>(std::lround(std::min(a.y, b.y))), y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
+    auto px = [](float v) { return static_cast<int>(std::lround(v)); };
+    int x0 = px(std::min(a.x, b.x)), x1 = px(std::max(a.x, b.x));
+    int y0 = px(std::min(a.y, b.y)), y1 = px(std::max(a.y, b.y));
     if (!clips_.empty()) {
         // A clip inside a clip shows only what both let through.
         const SDL_Rect& outer = clips_.back();
@@ -190,7 +192,9 @@ void SdlRenderBackend::endFrame() {
     SDL_RenderFlush(renderer_);
 }
 
-void SdlRenderBackend::present() { SDL_RenderPresent(renderer_); }
+void SdlRenderBackend::present() {
+    SDL_RenderPresent(renderer_);
+}
 
 std::optional<tl::Image> SdlRenderBackend::readPixels() {
     int w = 0, h = 0;

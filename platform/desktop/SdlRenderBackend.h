@@ -3,12 +3,12 @@
 // needs no display. Textures are uploaded on first use and kept in the texture's backend slot.
 #pragma once
 
+#include <SDL.h>
+
 #include <memory>
 #include <optional>
 #include <unordered_set>
 #include <vector>
-
-#include <SDL.h>
 
 #include "engine/media/Image.h"
 #include "engine/render/Renderer.h"
@@ -27,7 +27,8 @@ public:
     SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
 
     void beginFrame(tl::Size designSize) override;
-    void drawTriangles(tl::Texture* texture, const tl::Vertex* vertices, int count, tl::BlendMode blend) override;
+    void drawTriangles(tl::Texture* texture, const tl::Vertex* vertices, int count,
+                       tl::BlendMode blend) override;
     void pushClip(const tl::Rect& designRect) override;
     void popClip() override;
     void endFrame() override;
@@ -35,6 +36,8 @@ public:
     std::optional<tl::Image> readPixels() override;
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }
+    // The software renderer's surface; null for a window's renderer.
+    SDL_Surface* surface() const { return surface_; }
     // Where a design point lands on the surface in this frame (pixels, origin top left).
     SDL_FPoint toPixels(tl::Vec2 p) const { return {p.x * sx_ + ox_, oy_ - p.y * sy_}; }
 

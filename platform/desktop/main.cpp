@@ -140,8 +140,11 @@ std::string className(const void* scene, const std::type_info& type) {
 
 std::string sceneName(tl::Scene* s) { return s ? className(s, typeid(*s)) : "none"; }
 
-// The last drawn frame as a PNG file.
+// The screen as it stands, drawn now, as a PNG file.
 bool writeShot(tl::RenderBackend& backend, const std::string& path) {
+    auto* director = tl::Director::getInstance();
+    auto shown = director->fadeView();
+    tl::Renderer::instance().drawFrame(shown.scene, shown.blackness, director->getVisibleSize());
     auto image = backend.readPixels();
     if (!image) return false;
     auto png = tl::encodePng(image->pixels.data(), image->width, image->height);
@@ -168,6 +171,7 @@ public:
     int runHeadless(desktop::ScriptRunner* runner) {
         auto backend = desktop::SdlRenderBackend::createSoftware(640, 960);
         if (backend) tl::Renderer::instance().setBackend(backend.get());
+        tl::Renderer::instance().setDrawOnDemand(true);
         auto* director = tl::Director::getInstance();
         long limit = opt_.seconds >= 0 ? static_cast<long>(opt_.seconds * 60 + 0.5)
                      : runner         ? runner->lastFrame() + 1
@@ -183,6 +187,7 @@ public:
                       sceneName(director->getRunningScene()).c_str());
         tl::waitForCaptureWorkers();
         tl::Renderer::instance().setBackend(nullptr);
+        tl::Renderer::instance().setDrawOnDemand(false);
         return platform_.quitStatus.value_or(0);
     }
 

@@ -12,9 +12,11 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
+#include "engine/media/Capture.h"
 #include "engine/media/Image.h"
 #include "engine/media/Texture.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "platform/desktop/SdlRenderBackend.h"
 #include "support/Harness.h"
@@ -31,7 +33,8 @@ Texture* solidTexture(Color4B c, int w = 4, int h = 4) {
     Image image{w, h, {}};
     image.pixels.resize(static_cast<size_t>(w) * h * 4);
     for (size_t i = 0; i < image.pixels.size(); i += 4) {
-        image.pixels[i] = c.r, image.pixels[i + 1] = c.g, image.pixels[i + 2] = c.b, image.pixels[i + 3] = c.a;
+        image.pixels[i] = c.r, image.pixels[i + 1] = c.g, image.pixels[i + 2] = c.b,
+        image.pixels[i + 3] = c.a;
     }
     return Texture::create(std::move(image));
 }
@@ -88,8 +91,8 @@ protected:
             bool ok = std::abs(got.r - c.color.r) <= tolerance && std::abs(got.g - c.color.g) <= tolerance &&
                       std::abs(got.b - c.color.b) <= tolerance;
             EXPECT_TRUE(ok) << "at design (" << c.at.x << ", " << c.at.y << ") pixel (" << x << ", " << y
-                            << "): got " << +got.r << " " << +got.g << " " << +got.b << ", want " << +c.color.r
-                            << " " << +c.color.g << " " << +c.color.b;
+                            << "): got " << +got.r << " " << +got.g << " " << +got.b << ", want "
+                            << +c.color.r << " " << +c.color.g << " " << +c.color.b;
             failed |= !ok;
         }
         if (failed) dump(image);
@@ -234,7 +237,8 @@ TEST_F(RenderTest, AdditiveBlendAddsColourAlphaBlendCoversIt) {
     Renderer::instance().drawQuad(nullptr, {}, box, {}, kGreen, BlendMode::Additive);
     Renderer::instance().drawQuad(nullptr, {}, {0, 0, 320, 960}, {}, {0, 0, 255, 128});
     backend->endFrame();
-    expectPixels(*backend->readPixels(), {{{480, 480}, {255, 255, 0, 255}}, {{160, 480}, {127, 127, 128, 255}}});
+    expectPixels(*backend->readPixels(),
+                 {{{480, 480}, {255, 255, 0, 255}}, {{160, 480}, {127, 127, 128, 255}}});
 }
 
 struct OrderCase {
@@ -246,10 +250,8 @@ struct OrderCase {
 
 TEST_F(RenderTest, LocalAndGlobalZDecideWhichOverlappingSpriteShows) {
     const OrderCase cases[] = {
-        {"later arrival on top", 0, 0, 0, 0, kGreen},
-        {"higher local z on top", 1, 0, 0, 0, kRed},
-        {"below-zero local z under", 0, -1, 0, 0, kRed},
-        {"global z lifts over local z", -5, 5, 1, 0, kRed},
+        {"later arrival on top", 0, 0, 0, 0, kGreen},      {"higher local z on top", 1, 0, 0, 0, kRed},
+        {"below-zero local z under", 0, -1, 0, 0, kRed},   {"global z lifts over local z", -5, 5, 1, 0, kRed},
         {"lower global z stays under", 0, 0, 0, -1, kRed},
     };
     useSurface(64, 96);
@@ -430,6 +432,45 @@ TEST_F(RenderTest, TexturesOutliveTheBackendThatUploadedThem) {
     Renderer::instance().drawQuad(texture.get(), {0, 0, 4, 4}, {0, 0, 640, 960}, {}, kWhite);
     backend->endFrame();
     texture = nullptr;
+}
+
+TEST_F(RenderTest, ACaptureSavesTheSurfaceAsItIs) {
+    useSurface(64, 96);
+    Scene* scene = Scene::create();
+    Sprite* s = Sprite::createWithTexture(fourColourTexture());
+    s->setScaleX(320);
+    s->setScaleY(480);
+    s->setAnchorPoint({0, 0});
+    scene->addChild(s);
+    Director::getInstance()->runWithScene(scene);
+    bool ok = false;
+    std::string path;
+    captureScreen([&](bool success, const std::string& full) { ok = success, path = full; }, "screen.png");
+    harness.step();
+    waitForCaptureWorkers();
+    harness.step();
+    ASSERT_TRUE(ok);
+    auto bytes = FileUtils::instance().readBytes(path);
+    ASSERT_TRUE(bytes.has_value());
+    std::optional<Image> png = decodePng(*bytes);
+    ASSERT_TRUE(png.has_value());
+    ASSERT_EQ(png->width, 64);
+    ASSERT_EQ(png->height, 96);
+    // Channel by channel what the surface holds, read through its own pixel format, top row first.
+    SDL_Surface* surface = backend->surface();
+    int wrong = 0;
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 64; ++x) {
+            Uint32 raw = static_cast<const Uint32*>(surface->pixels)[y * surface->pitch / 4 + x];
+            Uint8 r, g, b;
+            SDL_GetRGB(raw, surface->format, &r, &g, &b);
+            Color4B got = pixel(*png, x, y);
+            wrong += got.r != r || got.g != g || got.b != b;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(pixel(*png, 10, 10), kRed);
+    EXPECT_EQ(pixel(*png, 54, 86), kWhite);
+    if (wrong) dump(*png);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // are the director's fixed 1/60 s, so every expectation is an exact frame number.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -478,6 +481,95 @@ TEST_F(Actions, StepThatStopsOrRemovesItsOwnNodeEndsTheChainSafely) {
             if (!c.removes) node->removeFromParent();
         }
     }
+}
+
+// Enough busy targets that the manager reads chains ahead of stepping them, while a step in the first
+// target stops or removes targets further on in the same frame: their chains are let go (and freed, if
+// nothing else holds them) after being read ahead. The rest keep their exact motion, the stopped ones
+// stay where they were. Under AddressSanitizer a freed chain followed by the read-ahead is reported.
+TEST_F(Actions, ReadingAheadSurvivesStepsThatStopOtherTargets) {
+    const size_t count = ActionManager::kReadAheadFrom + 500;
+    std::vector<RefPtr<Probe>> nodes;  // held here too, except the ones a step removes
+    for (size_t i = 0; i < count; ++i) {
+        Probe* p = addProbe();
+        p->setPosition(0, 0);
+        p->runAction(RepeatForever::create(Sequence::create(EaseInOut::create(MoveBy::create(0.1f, {6, 0}), 2),
+                                                            MoveBy::create(0.1f, {-6, 0}))));
+        nodes.emplace_back(p);
+    }
+    struct Frozen {
+        size_t index;
+        float x;
+    };
+    std::vector<Frozen> frozen;
+    std::vector<size_t> removed;
+    size_t next = 1;
+    // Every third frame, stop one target well ahead and remove another (destroying it and its chain).
+    nodes[0]->runAction(RepeatForever::create(Sequence::create(
+        DelayTime::create(3.0f / 60), CallFunc::create([&] {
+            const size_t stop = count - 1 - (next * 37) % (count / 2);
+            const size_t remove = count / 2 + (next * 53) % (count / 2 - 1);
+            ++next;
+            if (!nodes[stop] || !nodes[remove] || stop == remove) return;
+            nodes[stop]->stopAllActions();
+            frozen.push_back({stop, nodes[stop]->getPositionX()});
+            nodes[remove]->removeFromParent();
+            nodes[remove].reset();
+            removed.push_back(remove);
+        }))));
+    run(120);  // 0.2 s a cycle: ten full cycles of each move pair
+    ASSERT_GT(frozen.size(), 30u);
+    for (const Frozen& f : frozen) EXPECT_EQ(nodes[f.index]->getPositionX(), f.x) << "target " << f.index;
+    for (size_t i = 1; i < count; i += 97) {
+        bool touched = std::any_of(frozen.begin(), frozen.end(), [i](const Frozen& f) { return f.index == i; }) ||
+                       std::find(removed.begin(), removed.end(), i) != removed.end();
+        if (!touched) EXPECT_NEAR(nodes[i]->getPositionX(), 0, 1e-3) << "target " << i;
+    }
+    EXPECT_EQ(scene_->getChildrenCount(), count - removed.size());
+}
+
+// The arena behind every action: blocks of any size an action may have, each aligned and usable in full;
+// a freed block is the next one its size class hands out, so a scene's churn reuses the same memory.
+TEST(ActionArena, BlocksAreAlignedUsableAndReusedPerSize) {
+    for (size_t bytes : {size_t{1}, size_t{16}, size_t{40}, size_t{72}, size_t{200}, action_arena::kLargestBlock,
+                         action_arena::kLargestBlock + 1}) {
+        SCOPED_TRACE(bytes);
+        void* a = action_arena::allocate(bytes);
+        void* b = action_arena::allocate(bytes);
+        ASSERT_NE(a, b);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % 16, 0u);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(b) % 16, 0u);
+        std::memset(a, 0xab, bytes);  // overlapping blocks would corrupt each other here
+        std::memset(b, 0xcd, bytes);
+        EXPECT_EQ(static_cast<unsigned char*>(a)[bytes - 1], 0xab);
+        action_arena::deallocate(a, bytes);
+        void* again = action_arena::allocate(bytes);
+        if (action_arena::pooled() && bytes <= action_arena::kLargestBlock) EXPECT_EQ(again, a);
+        action_arena::deallocate(again, bytes);
+        action_arena::deallocate(b, bytes);
+    }
+}
+
+// Liveness flags live apart from the objects: watching one action says nothing about another made in its
+// memory afterwards, and every watcher of one object sees it go.
+TEST(WeakRefTest, WatchersSeeTheirOwnObjectGoAndNoOther) {
+    MoveBy* first = MoveBy::create(1, {1, 0});
+    first->retain();
+    AutoreleasePool::instance().drain();
+    WeakRef<MoveBy> early(first);
+    WeakRef<MoveBy> late(first);
+    EXPECT_EQ(early.get(), first);
+    EXPECT_EQ(late.get(), first);
+    first->release();
+    EXPECT_TRUE(early.expired());
+    EXPECT_TRUE(late.expired());
+
+    MoveBy* second = MoveBy::create(1, {2, 0});  // likely the very block the first one had
+    WeakRef<MoveBy> watch(second);
+    EXPECT_EQ(watch.get(), second);
+    EXPECT_TRUE(early.expired()) << "an old watcher does not see a newcomer at the same address";
+    AutoreleasePool::instance().drain();
+    EXPECT_TRUE(watch.expired());
 }
 
 }  // namespace

@@ -3,22 +3,16 @@
 // by removing every listener.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/media/Image.h"
-#include "engine/media/TextureCache.h"
 #include "engine/nodes/Button.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
-#include "support/Harness.h"
+#include "support/EngineFixture.h"
 
 namespace tl {
 namespace {
@@ -26,21 +20,14 @@ namespace {
 using Journal = std::vector<std::string>;
 
 // A 120 x 40 button centred on (300, 200) inside a holder node; a layer below notes the touches it gets.
-class ButtonTest : public ::testing::Test {
+class ButtonTest : public test::EngineFixture {
 public:
     void SetUp() override {
-        Director::getInstance()->reset();
-        FileUtils::instance().reset();
-        FileUtils::instance().setDefaultResourceRoot(tmp.path());
-        oldSink_ = setLogSink([this](std::string_view tag, std::string_view line) {
-            lines.push_back(std::string(tag) + ": " + std::string(line));
-        });
+        EngineFixture::SetUp();
         putPng("ok.png", 120, 40);
         putPng("ok_down.png", 130, 44);
         putPng("ok_off.png", 120, 40);
 
-        scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
         layer = Layer::create();
         scene->addChild(layer);
         listenOnLayer();
@@ -51,12 +38,6 @@ public:
         button->setPosition(300, 200);
         holder->addChild(button);
         note(button);
-    }
-    void TearDown() override {
-        Director::getInstance()->reset();
-        TextureCache::instance().removeAllTextures();
-        FileUtils::instance().reset();
-        setLogSink(std::move(oldSink_));
     }
     void listenOnLayer() {
         auto* below = EventListenerTouchOneByOne::create();
@@ -74,28 +55,16 @@ public:
         b->addClickEventListener(
             [this, b](Ref* sender) { journal.push_back(sender == b ? "click" : "?click"); });
     }
-    void putPng(const std::string& name, int w, int h) {
-        std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 0xff);
-        auto png = encodePng(rgba.data(), w, h);
-        ASSERT_TRUE(png.has_value());
-        std::ofstream(tmp.path() + "/" + name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
-    }
     static void touch(TouchPhase phase, Vec2 at) { EventDispatcher::instance().dispatchTouch(phase, 0, at); }
     Journal take() { return std::exchange(journal, {}); }
 
     static constexpr Vec2 kOn{340, 210};
     static constexpr Vec2 kOff{340, 400};
 
-    test::TempDir tmp;
-    Journal lines, journal;
-    Scene* scene = nullptr;
+    Journal journal;
     Layer* layer = nullptr;
     Node* holder = nullptr;
     Button* button = nullptr;
-
-private:
-    LogSink oldSink_;
 };
 
 TEST_F(ButtonTest, PressMoveReleaseInsideReportsBeganMovedEndedAndClicks) {

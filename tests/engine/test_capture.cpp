@@ -38,7 +38,8 @@ public:
             y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
         }
         float sx = frame.width / design_.width, sy = frame.height / design_.height;
-        int px0 = std::max(0, static_cast<int>(x0 * sx)), px1 = std::min(frame.width, static_cast<int>(x1 * sx));
+        int px0 = std::max(0, static_cast<int>(x0 * sx)),
+            px1 = std::min(frame.width, static_cast<int>(x1 * sx));
         int py0 = std::max(0, static_cast<int>((design_.height - y1) * sy));
         int py1 = std::min(frame.height, static_cast<int>((design_.height - y0) * sy));
         for (int y = py0; y < py1; ++y)

@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/core/Director.h"
@@ -16,62 +14,28 @@
 #include "engine/editor/NodeLookup.h"
 #include "engine/editor/SceneLoader.h"
 #include "engine/editor/Timeline.h"
-#include "engine/media/Image.h"
-#include "engine/media/TextureCache.h"
 #include "engine/nodes/Button.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
-#include "support/Harness.h"
+#include "support/EngineFixture.h"
 
 namespace tl {
 namespace {
 
-class EditorSceneTest : public ::testing::Test {
+class EditorSceneTest : public test::EngineFixture {
 protected:
     void SetUp() override {
-        Director::getInstance()->reset();
-        FileUtils::instance().reset();
-        FileUtils::instance().setDefaultResourceRoot(tmp.path());
-        oldSink_ = setLogSink([this](std::string_view tag, std::string_view line) {
-            lines.push_back(std::string(tag) + ": " + std::string(line));
-        });
-        scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
+        EngineFixture::SetUp();
         putPng("dot.png", 8, 6);
-    }
-    void TearDown() override {
-        Director::getInstance()->reset();
-        TextureCache::instance().removeAllTextures();
-        FileUtils::instance().reset();
-        setLogSink(std::move(oldSink_));
-    }
-    void putPng(const std::string& name, int w, int h) {
-        std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 0xff);
-        auto png = encodePng(rgba.data(), w, h);
-        ASSERT_TRUE(png.has_value());
-        std::ofstream(tmp.path() + "/" + name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
-    }
-    void put(const std::string& name, const std::string& text) {
-        std::ofstream(tmp.path() + "/" + name, std::ios::binary) << text;
     }
     // A file whose root is the given node.
     void putScene(const std::string& name, const std::string& root) {
-        put(name, R"({"version": 1, "root": )" + root + "}");
+        putText(name, R"({"version": 1, "root": )" + root + "}");
     }
-
-    test::TempDir tmp;
-    Scene* scene = nullptr;
-    std::vector<std::string> lines;
-
-private:
-    LogSink oldSink_;
 };
 
 TEST_F(EditorSceneTest, EveryPropertyAndNodeTypeLoads) {
-    put("sparks.plist", R"(<?xml version="1.0"?><plist version="1.0"><dict>
+    putText("sparks.plist", R"(<?xml version="1.0"?><plist version="1.0"><dict>
         <key>maxParticles</key><integer>5</integer></dict></plist>)");
     putScene("screen.csb", R"({"type": "node", "name": "bg", "position": [10, 20], "anchor": [0.25, 0.75],
         "size": [640, 960], "scale": [2, 3], "rotation": 45, "visible": false, "opacity": 128,
@@ -222,7 +186,7 @@ TEST_P(BadSceneTest, LogsOneLineAndCarriesOn) {
     const BadCase& c = GetParam();
     for (const auto& [name, text] : c.files) {
         if (text.rfind("RAW:", 0) == 0) {
-            put(name, text.substr(4));
+            putText(name, text.substr(4));
         } else {
             putScene(name, text);
         }

@@ -3,42 +3,29 @@
 // silenced by removing every listener.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/media/Image.h"
-#include "engine/media/TextureCache.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
-#include "support/Harness.h"
+#include "support/EngineFixture.h"
 
 namespace tl {
 namespace {
 
 // A 100 x 50 item centred on (200, 300); a layer below the menu notes every touch offered to it.
-class MenuTest : public ::testing::Test {
+class MenuTest : public test::EngineFixture {
 public:
     void SetUp() override {
-        Director::getInstance()->reset();
-        FileUtils::instance().reset();
-        FileUtils::instance().setDefaultResourceRoot(tmp.path());
-        oldSink_ = setLogSink([this](std::string_view tag, std::string_view line) {
-            lines.push_back(std::string(tag) + ": " + std::string(line));
-        });
+        EngineFixture::SetUp();
         putPng("play.png", 100, 50);
         putPng("play_on.png", 100, 50);
         putPng("play_off.png", 100, 50);
 
-        scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
         layer = Layer::create();
         scene->addChild(layer);
         listenOnLayer();
@@ -52,12 +39,6 @@ public:
         menu = Menu::create(item);
         holder->addChild(menu);
     }
-    void TearDown() override {
-        Director::getInstance()->reset();
-        TextureCache::instance().removeAllTextures();
-        FileUtils::instance().reset();
-        setLogSink(std::move(oldSink_));
-    }
     void listenOnLayer() {
         auto* below = EventListenerTouchOneByOne::create();
         below->onTouchBegan = [this](Touch*, Event*) {
@@ -65,13 +46,6 @@ public:
             return true;
         };
         EventDispatcher::instance().addEventListenerWithSceneGraphPriority(below, layer);
-    }
-    void putPng(const std::string& name, int w, int h) {
-        std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 0xff);
-        auto png = encodePng(rgba.data(), w, h);
-        ASSERT_TRUE(png.has_value());
-        std::ofstream(tmp.path() + "/" + name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
     }
     static void touch(TouchPhase phase, Vec2 at) { EventDispatcher::instance().dispatchTouch(phase, 0, at); }
     static void tap(Vec2 at) {
@@ -82,18 +56,12 @@ public:
     static constexpr Vec2 kOnItem{210, 310};
     static constexpr Vec2 kOffItem{400, 700};
 
-    test::TempDir tmp;
-    std::vector<std::string> lines;
-    Scene* scene = nullptr;
     Layer* layer = nullptr;
     Node* holder = nullptr;
     Menu* menu = nullptr;
     MenuItemImage* item = nullptr;
     std::vector<Ref*> senders;
     int layerTouches = 0;
-
-private:
-    LogSink oldSink_;
 };
 
 TEST_F(MenuTest, BuildsWithTheDocumentedDefaults) {

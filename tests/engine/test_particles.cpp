@@ -6,88 +6,38 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/core/Director.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/media/TextureCache.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
-#include "support/Harness.h"
+#include "support/EngineFixture.h"
 
 namespace tl {
 namespace {
 
-class RecordingBackend : public RenderBackend {
-public:
-    struct Draw {
-        Texture* texture;
-        BlendMode blend;
-        std::vector<Vertex> vertices;
-    };
-    void beginFrame(Size) override { draws.clear(); }
-    void drawTriangles(Texture* texture, const Vertex* v, int count, BlendMode blend) override {
-        draws.push_back({texture, blend, std::vector<Vertex>(v, v + count)});
-    }
-    void pushClip(const Rect&) override {}
-    void popClip() override {}
-    void endFrame() override {}
-    std::optional<Image> readPixels() override { return std::nullopt; }
-    std::vector<Draw> draws;
-};
-
 // The generated assets on the default path, plus a temp folder for hand-written files.
-class ParticlesTest : public ::testing::Test {
+class ParticlesTest : public test::EngineFixture {
 protected:
     void SetUp() override {
-        Director::getInstance()->reset();
-        FileUtils::instance().reset();
+        EngineFixture::SetUp();
         FileUtils::instance().setDefaultResourceRoot(TESSALOO_TEST_ASSETS);
         FileUtils::instance().addSearchPath(tmp.path());
-        oldSink_ = setLogSink([this](std::string_view tag, std::string_view line) {
-            lines.push_back(std::string(tag) + ": " + std::string(line));
-        });
         Random::instance().seed(7);
-        scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
-    }
-    void TearDown() override {
-        Renderer::instance().setBackend(nullptr);
-        Director::getInstance()->reset();
-        TextureCache::instance().removeAllTextures();
-        FileUtils::instance().reset();
-        setLogSink(std::move(oldSink_));
     }
     void put(const std::string& name, const std::string& dictBody) {
-        std::ofstream(tmp.path() + "/" + name)
-            << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" << dictBody << "</dict></plist>";
-    }
-    void putRaw(const std::string& name, const std::string& text) {
-        std::ofstream(tmp.path() + "/" + name) << text;
+        putText(name, "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" + dictBody + "</dict></plist>");
     }
     ParticleSystem* onStage(const std::string& file) {
         ParticleSystem* ps = ParticleSystem::create(file);
         if (ps) scene->addChild(ps);
         return ps;
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) Director::getInstance()->mainLoop(1.0f / 60);
-    }
     static int framesFor(double seconds) { return static_cast<int>(std::ceil(seconds * 60 - 1e-6)); }
-
-    test::TempDir tmp;
-    std::vector<std::string> lines;
-    Scene* scene = nullptr;
-
-private:
-    LogSink oldSink_;
 };
 
 TEST_F(ParticlesTest, TheGeneratedFilesLoadWithTheirTexturesFromBesideThem) {
@@ -127,20 +77,20 @@ TEST_F(ParticlesTest, ABurstStartsStopsAtItsDurationAndEmptiesAfterTheLifespan) 
     ASSERT_NE(ps, nullptr);
     ps->setAutoRemoveOnFinish(true);
     RefPtr<ParticleSystem> keep(ps);
-    frames(1);
+    step(1);
     EXPECT_EQ(ps->getParticleCount(), 10u) << "600 a second, one frame";
-    frames(framesFor(0.15) - 1);
+    step(framesFor(0.15) - 1);
     EXPECT_EQ(ps->getParticleCount(), 90u) << "the burst fills the system";
-    frames(1);
+    step(1);
     EXPECT_FALSE(ps->isActive()) << "stopped once its 0.15 s are up";
     EXPECT_EQ(ps->getParticleCount(), 90u) << "the live ones carry on";
     float longest = 0;
     for (const auto& p : ps->getParticles()) longest = std::max(longest, p.timeToLive);
     EXPECT_LE(longest, 1.1f + 0.35f) << "no life beyond lifespan + variance";
-    frames(framesFor(longest) - 1);
+    step(framesFor(longest) - 1);
     EXPECT_GT(ps->getParticleCount(), 0u) << "the longest life is not over yet";
     EXPECT_EQ(ps->getParent(), scene);
-    frames(1);
+    step(1);
     EXPECT_EQ(ps->getParticleCount(), 0u);
     EXPECT_EQ(ps->getParent(), nullptr) << "removed itself once finished";
 }
@@ -148,7 +98,7 @@ TEST_F(ParticlesTest, ABurstStartsStopsAtItsDurationAndEmptiesAfterTheLifespan) 
 TEST_F(ParticlesTest, StoppedEmptiesAfterTheLifespanEndlessKeepsGoingAndResetStartsOver) {
     ParticleSystem* ps = onStage("particles/tinyExp.plist");
     ASSERT_NE(ps, nullptr);
-    frames(framesFor(10));
+    step(framesFor(10));
     EXPECT_TRUE(ps->isActive());
     // 60 a second living 0.55 +- 0.2 s: about 33 in the air, never more than 36.
     EXPECT_GE(ps->getParticleCount(), 20u);
@@ -157,20 +107,20 @@ TEST_F(ParticlesTest, StoppedEmptiesAfterTheLifespanEndlessKeepsGoingAndResetSta
     ps->stopSystem();
     EXPECT_FALSE(ps->isActive());
     const size_t before = ps->getParticleCount();
-    frames(1);
+    step(1);
     EXPECT_LE(ps->getParticleCount(), before) << "no new particles once stopped";
-    frames(framesFor(0.75));
+    step(framesFor(0.75));
     EXPECT_EQ(ps->getParticleCount(), 0u);
     EXPECT_EQ(ps->getParent(), scene) << "stays without auto-remove";
 
     ps->resetSystem();
     EXPECT_TRUE(ps->isActive());
-    frames(1);
+    step(1);
     EXPECT_EQ(ps->getParticleCount(), 1u);
 
     ps->setDuration(0.5f);
     ps->resetSystem();
-    frames(framesFor(0.5) + 1);
+    step(framesFor(0.5) + 1);
     EXPECT_FALSE(ps->isActive()) << "a duration set in code ends emission too";
 }
 
@@ -178,7 +128,7 @@ TEST_F(ParticlesTest, ASeededRunRepeats) {
     auto run = [this] {
         Random::instance().seed(42);
         ParticleSystem* ps = onStage("particles/explosion.plist");
-        frames(20);
+        step(20);
         std::vector<std::pair<float, float>> where;
         for (const auto& p : ps->getParticles()) where.emplace_back(p.pos.x, p.pos.y);
         ps->removeFromParent();
@@ -200,7 +150,7 @@ TEST_F(ParticlesTest, KeysLeftOutTakeDefaults) {
     EXPECT_FLOAT_EQ(ps->getEmissionRate(), 5) << "maxParticles / particleLifespan";
     EXPECT_EQ(ps->getBlendMode(), BlendMode::Alpha);
     EXPECT_EQ(ps->getTexture(), nullptr);
-    frames(framesFor(3));
+    step(framesFor(3));
     EXPECT_TRUE(ps->isActive());
     EXPECT_GE(ps->getParticleCount(), 4u);
     EXPECT_LE(ps->getParticleCount(), 5u);
@@ -226,7 +176,7 @@ TEST_F(ParticlesTest, BrokenOrMissingFilesGiveNullAndOneLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        putRaw(c.name, c.text);
+        putText(c.name, c.text);
         lines.clear();
         EXPECT_EQ(ParticleSystem::create(c.name), nullptr);
         EXPECT_EQ(lines, std::vector<std::string>{c.line});
@@ -243,12 +193,12 @@ TEST_F(ParticlesTest, EachParticleIsDrawnAsAQuadOfItsSizeWithTheFilesBlend) {
         "<key>rotationStart</key><real>30</real><key>rotationEnd</key><real>30</real>"
         "<key>blendFuncSource</key><integer>770</integer><key>blendFuncDestination</key><integer>1</integer>"
         "<key>startColorAlpha</key><real>1</real><key>finishColorAlpha</key><real>1</real>");
-    RecordingBackend backend;
+    test::RecordingBackend backend;
     Renderer::instance().setBackend(&backend);
     ParticleSystem* ps = onStage("glow.plist");
     ASSERT_NE(ps, nullptr);
     ps->setPosition(300, 400);
-    frames(2);
+    step(2);
     ASSERT_EQ(ps->getParticleCount(), 8u);
     ASSERT_EQ(backend.draws.size(), 8u);
     for (size_t i = 0; i < backend.draws.size(); ++i) {
@@ -277,7 +227,7 @@ TEST_F(ParticlesTest, RadiusModeSpiralsInFromTheMaximumRadius) {
     ParticleSystem* ps = onStage("swirl.plist");
     ASSERT_NE(ps, nullptr);
     EXPECT_EQ(ps->getConfig().mode, ParticleConfig::Mode::Radius);
-    frames(framesFor(1.5));
+    step(framesFor(1.5));
     ASSERT_GE(ps->getParticleCount(), 10u);
     for (const auto& p : ps->getParticles()) {
         // From radius 100 down to 0 over its two-second life, turning 90 degrees a second from 90.

@@ -5,40 +5,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/actions/IntervalActions.h"
-#include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/media/Image.h"
 #include "engine/media/Texture.h"
 #include "engine/nodes/ProgressBar.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Renderer.h"
+#include "support/EngineFixture.h"
 
 namespace tl {
 namespace {
-
-// Keeps the triangles of the last frame.
-class RecordingBackend : public RenderBackend {
-public:
-    struct Draw {
-        Texture* texture;
-        std::vector<Vertex> vertices;
-    };
-    void beginFrame(Size) override { draws.clear(); }
-    void drawTriangles(Texture* texture, const Vertex* v, int count, BlendMode) override {
-        draws.push_back({texture, std::vector<Vertex>(v, v + count)});
-    }
-    void pushClip(const Rect&) override {}
-    void popClip() override {}
-    void endFrame() override {}
-    std::optional<Image> readPixels() override { return std::nullopt; }
-    std::vector<Draw> draws;
-};
 
 Texture* makeTexture(int w, int h) {
     Image image{w, h, PixelBuffer(static_cast<size_t>(w) * h * 4, 0xff)};
@@ -72,17 +53,11 @@ void expectRect(const Rect& actual, const Rect& expected, float tolerance = 1e-3
 }
 
 // A 200 x 20 image (a bar) or a 100 x 100 one (a dial) placed with its lower-left corner at (100, 50).
-class ProgressTest : public ::testing::Test {
+class ProgressTest : public test::EngineFixture {
 protected:
     void SetUp() override {
-        Director::getInstance()->reset();
-        scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
+        EngineFixture::SetUp();
         Renderer::instance().setBackend(&backend);
-    }
-    void TearDown() override {
-        Renderer::instance().setBackend(nullptr);
-        Director::getInstance()->reset();
     }
     ProgressBar* bar(int w, int h) {
         texture = makeTexture(w, h);
@@ -91,9 +66,6 @@ protected:
         b->setPosition(100, 50);
         scene->addChild(b);
         return b;
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) Director::getInstance()->mainLoop(1.0f / 60);
     }
     // What the bar drew in the last frame: its one draw call.
     const std::vector<Vertex>& drawn() {
@@ -106,8 +78,7 @@ protected:
         return backend.draws[0].vertices;
     }
 
-    RecordingBackend backend;
-    Scene* scene = nullptr;
+    test::RecordingBackend backend;
     Texture* texture = nullptr;
 };
 
@@ -121,12 +92,12 @@ TEST_F(ProgressTest, PercentageIsClampedAndDrivenByTheProgressActions) {
     }
     b->setPercentage(20);
     b->runAction(ProgressTo::create(1, 80));
-    frames(30);
+    step(30);
     EXPECT_NEAR(b->getPercentage(), 50, 0.5);
-    frames(30);
+    step(30);
     EXPECT_FLOAT_EQ(b->getPercentage(), 80);
     b->runAction(ProgressFromTo::create(0.5f, 0, 200));
-    frames(30);
+    step(30);
     EXPECT_FLOAT_EQ(b->getPercentage(), 100) << "clamped at the end of the action too";
 }
 
@@ -149,7 +120,7 @@ TEST_P(ProgressBarCutTest, AtThirtyPercentOnlyTheUncoveredPartIsDrawn) {
     expectRect(b->barPiece().texRect, c.texRect);
     expectRect(b->barPiece().quad, c.quad);
 
-    frames(1);
+    step(1);
     const std::vector<Vertex>& v = drawn();
     ASSERT_EQ(v.size(), 6u);
     // Same size in the texture as on screen: cut, not scaled.
@@ -158,7 +129,7 @@ TEST_P(ProgressBarCutTest, AtThirtyPercentOnlyTheUncoveredPartIsDrawn) {
                                  c.texRect.size.height / 20});
 
     b->setPercentage(0);
-    frames(1);
+    step(1);
     EXPECT_TRUE(backend.draws.empty()) << "an empty bar draws nothing";
 }
 
@@ -188,7 +159,7 @@ TEST_F(ProgressTest, RadialDrawsTheSweptFanClockwiseFromTwelve) {
         SCOPED_TRACE(testing::Message() << c.percent << (c.reverse ? " reversed" : ""));
         b->setPercentage(c.percent);
         b->setReverseDirection(c.reverse);
-        frames(1);
+        step(1);
         const std::vector<Vertex>& v = drawn();
         EXPECT_NEAR(area(v), 100 * 100 * c.percent / 100, 1.0f);
         expectRect(bounds(v), c.box, 0.01f);

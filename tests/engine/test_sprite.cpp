@@ -4,54 +4,25 @@
 
 #include <fstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/actions/Animate.h"
-#include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-#include "engine/media/Image.h"
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/media/TextureCache.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
-#include "support/Harness.h"
+#include "support/EngineFixture.h"
 
 namespace tl {
 namespace {
 
-class SpriteTest : public ::testing::Test {
+class SpriteTest : public test::EngineFixture {
 protected:
     void SetUp() override {
-        Director::getInstance()->reset();
-        FileUtils::instance().reset();
-        FileUtils::instance().setDefaultResourceRoot(tmp.path());
-        oldSink_ = setLogSink([this](std::string_view tag, std::string_view line) {
-            lines.push_back(std::string(tag) + ": " + std::string(line));
-        });
-        scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
-        put("girl.png", 40, 60);
-        put("boy.png", 30, 20);
-        put("atlas.png", 64, 32);
-    }
-    void TearDown() override {
-        Director::getInstance()->reset();
-        TextureCache::instance().removeAllTextures();
-        SpriteFrameCache::instance().removeSpriteFrames();
-        FileUtils::instance().reset();
-        setLogSink(std::move(oldSink_));
-    }
-    void put(const std::string& name, int w, int h) {
-        std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 0x80);
-        auto png = encodePng(rgba.data(), w, h);
-        ASSERT_TRUE(png.has_value());
-        std::ofstream(tmp.path() + "/" + name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
-    }
-    void run(int frames) {
-        for (int i = 0; i < frames; ++i) Director::getInstance()->mainLoop(1.0f / 60);
+        EngineFixture::SetUp();
+        putPng("girl.png", 40, 60, kGrey);
+        putPng("boy.png", 30, 20, kGrey);
+        putPng("atlas.png", 64, 32, kGrey);
     }
     static void expectRect(const Rect& actual, const Rect& expected) {
         EXPECT_NEAR(actual.minX(), expected.minX(), 1e-3);
@@ -60,12 +31,7 @@ protected:
         EXPECT_NEAR(actual.size.height, expected.size.height, 1e-3);
     }
 
-    test::TempDir tmp;
-    Scene* scene = nullptr;
-    std::vector<std::string> lines;
-
-private:
-    LogSink oldSink_;
+    static constexpr Color4B kGrey{0x80, 0x80, 0x80, 0x80};
 };
 
 TEST_F(SpriteTest, SizeComesFromTheImageOrTheRectAndTheBoxIsCentredOnThePosition) {
@@ -184,7 +150,7 @@ TEST_F(SpriteTest, FramesAreFoundByNameAndATrimmedOneIsCentredInItsOriginalSize)
     // Clearing unused frames keeps the one held elsewhere; a sprite holds the texture, not the frame.
     RefPtr<SpriteFrame> held = frames.getSpriteFrameByName("eye_shut.png");
     scene->addChild(eye);
-    run(1);
+    step(1);
     frames.removeUnusedSpriteFrames();
     EXPECT_EQ(frames.getSpriteFrameByName("eye_open.png"), nullptr);
     EXPECT_EQ(frames.getSpriteFrameByName("eye_shut.png"), held.get());
@@ -212,13 +178,13 @@ TEST_F(SpriteTest, FrameAnimationsSwitchBetweenFramesAndFilesAndRestoreTheFirstI
     Animation* animation = Animation::create({"wave.png", "girl.png"}, 0.1f);
     animation->setRestoreOriginalFrame(true);
     sprite->runAction(Animate::create(animation));
-    run(1);
+    step(1);
     EXPECT_EQ(sprite->getImageFile(), "wave.png");
     EXPECT_EQ(sprite->getContentSize(), Size(32, 32));
-    run(6);
+    step(6);
     EXPECT_EQ(sprite->getImageFile(), "girl.png");
     EXPECT_EQ(sprite->getContentSize(), Size(40, 60));
-    run(10);
+    step(10);
     EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(sprite->getImageFile(), "boy.png");
     EXPECT_EQ(sprite->getContentSize(), Size(30, 20));

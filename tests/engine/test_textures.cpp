@@ -18,9 +18,7 @@
 #include "engine/media/Texture.h"
 #include "engine/media/TextureCache.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
-#include "support/Harness.h"
+#include "support/EngineFixture.h"
 
 namespace tl {
 namespace {
@@ -223,23 +221,11 @@ TEST(TextureBackend, ReleaserRunsOnceForEachHandleItGave) {
     EXPECT_EQ(Texture::create(Image{}), nullptr);
 }
 
-class TextureCacheTest : public ::testing::Test {
+class TextureCacheTest : public test::EngineFixture {
 protected:
-    void SetUp() override {
-        Director::getInstance()->reset();
-        files.reset();
-        files.setDefaultResourceRoot(tmp.path());
-        oldSink_ = setLogSink([this](std::string_view tag, std::string_view line) {
-            lines.push_back(std::string(tag) + ": " + std::string(line));
-        });
-    }
     void TearDown() override {
-        cache.removeAllTextures();
-        SpriteFrameCache::instance().removeSpriteFrames();
-        Director::getInstance()->reset();
+        EngineFixture::TearDown();
         AutoreleasePool::instance().drain();
-        files.reset();
-        setLogSink(std::move(oldSink_));
     }
     std::string put(const std::string& name, const Bytes& bytes) {
         std::filesystem::create_directories(std::filesystem::path(tmp.path() + "/" + name).parent_path());
@@ -247,13 +233,7 @@ protected:
         return tmp.path() + "/" + name;
     }
 
-    test::TempDir tmp;
-    FileUtils& files = FileUtils::instance();
     TextureCache& cache = TextureCache::instance();
-    std::vector<std::string> lines;
-
-private:
-    LogSink oldSink_;
 };
 
 TEST_F(TextureCacheTest, DecodesOncePerFileWhicheverWayItIsNamed) {

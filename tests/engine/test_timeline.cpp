@@ -5,23 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/actions/Easing.h"
-#include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/editor/NodeLookup.h"
 #include "engine/editor/SceneLoader.h"
 #include "engine/editor/Timeline.h"
-#include "engine/media/Image.h"
-#include "engine/media/TextureCache.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
-#include "support/Harness.h"
+#include "support/EngineFixture.h"
 
 namespace tl {
 namespace {
@@ -54,39 +47,13 @@ constexpr const char* kGirl = R"({"version": 1,
        "keys": [{"frame": 30, "value": [1, 1]}, {"frame": 35, "value": [0.5, 0.5]}, {"frame": 40, "value": [1, 1]}]}
     ]}})";
 
-class TimelineTest : public ::testing::Test {
+class TimelineTest : public test::EngineFixture {
 protected:
     void SetUp() override {
-        Director::getInstance()->reset();
-        FileUtils::instance().reset();
-        FileUtils::instance().setDefaultResourceRoot(tmp.path());
-        oldSink_ = setLogSink([this](std::string_view tag, std::string_view line) {
-            lines.push_back(std::string(tag) + ": " + std::string(line));
-        });
-        scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
+        EngineFixture::SetUp();
         putPng("a.png", 4, 4);
         putPng("b.png", 6, 2);
-        put("girl.csb", kGirl);
-    }
-    void TearDown() override {
-        Director::getInstance()->reset();
-        TextureCache::instance().removeAllTextures();
-        FileUtils::instance().reset();
-        setLogSink(std::move(oldSink_));
-    }
-    void putPng(const std::string& name, int w, int h) {
-        std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 0xff);
-        auto png = encodePng(rgba.data(), w, h);
-        ASSERT_TRUE(png.has_value());
-        std::ofstream(tmp.path() + "/" + name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
-    }
-    void put(const std::string& name, const std::string& text) {
-        std::ofstream(tmp.path() + "/" + name, std::ios::binary) << text;
-    }
-    void run(int frames) {
-        for (int i = 0; i < frames; ++i) Director::getInstance()->mainLoop(1.0f / 60);
+        putText("girl.csb", kGirl);
     }
     // A girl on stage with her timeline bound to her.
     void stageGirl() {
@@ -102,16 +69,10 @@ protected:
         ASSERT_NE(lips, nullptr);
     }
 
-    test::TempDir tmp;
-    Scene* scene = nullptr;
-    std::vector<std::string> lines;
     Node* girl = nullptr;
     Node* body = nullptr;
     Sprite* lips = nullptr;
     Timeline* timeline = nullptr;
-
-private:
-    LogSink oldSink_;
 };
 
 TEST_F(TimelineTest, KeyedPropertiesFollowTheirKeysAndEasings) {
@@ -138,7 +99,7 @@ TEST_F(TimelineTest, KeyedPropertiesFollowTheirKeysAndEasings) {
     };
     int at = 0;
     for (const Expect& e : table) {
-        run(e.frame - at);
+        step(e.frame - at);
         at = e.frame;
         SCOPED_TRACE("frame " + std::to_string(e.frame));
         EXPECT_EQ(timeline->getCurrentFrame(), e.frame);
@@ -171,10 +132,11 @@ class TimelineEaseTest : public TimelineTest, public ::testing::WithParamInterfa
 
 TEST_P(TimelineEaseTest, TheEarlierKeysEasingShapesTheSpan) {
     const EaseCase& c = GetParam();
-    put("slide.csb", std::string(R"({"root": {"type": "node", "children": [{"type": "node", "name": "box"}]},
+    putText("slide.csb",
+            std::string(R"({"root": {"type": "node", "children": [{"type": "node", "name": "box"}]},
         "timeline": {"tracks": [{"node": "box", "property": "position", "keys": [
           {"frame": 0, "value": [0, 0], "ease": ")") +
-                         c.ease + "\"" + c.shape + R"(}, {"frame": 40, "value": [400, 0]}]}]}})");
+                c.ease + "\"" + c.shape + R"(}, {"frame": 40, "value": [400, 0]}]}]}})");
     Node* root = loadScene("slide.csb");
     Timeline* slide = loadTimeline("slide.csb");
     ASSERT_NE(root, nullptr);
@@ -182,9 +144,9 @@ TEST_P(TimelineEaseTest, TheEarlierKeysEasingShapesTheSpan) {
     scene->addChild(root);
     root->runAction(slide);
     slide->gotoFrameAndPlay(0, false);
-    run(10);
+    step(10);
     EXPECT_NEAR(root->getChildByName("box")->getPositionX(), 400 * c.expected, 1e-3);
-    run(30);
+    step(30);
     EXPECT_NEAR(root->getChildByName("box")->getPositionX(), 400, 1e-3);
 }
 
@@ -224,7 +186,7 @@ TEST_F(TimelineTest, OnceStopsOnTheLastFrameAndALoopCarriesOnFromTheFirst) {
         timeline->setLastFrameCallFunc([&] { ++lastFrame; });
         timeline->setAnimationEndCallFunc("move", [&] { ++moveEnds; });
         timeline->play("move", c.loop);
-        run(c.frames);
+        step(c.frames);
         EXPECT_EQ(timeline->getCurrentFrame(), c.frame);
         EXPECT_EQ(timeline->isPlaying(), c.playing);
         EXPECT_EQ(lastFrame, c.ends);
@@ -240,33 +202,33 @@ TEST_F(TimelineTest, HoldingPausingAndResuming) {
     timeline->gotoFrameAndPause(15);
     EXPECT_FALSE(timeline->isPlaying());
     EXPECT_NEAR(body->getPositionX(), 150, 1e-3);
-    run(10);
+    step(10);
     EXPECT_EQ(timeline->getCurrentFrame(), 15);
     EXPECT_NEAR(body->getPositionX(), 150, 1e-3);
     // Game code may move a held node; the timeline leaves it alone until it plays again.
     body->setPositionX(-5);
-    run(1);
+    step(1);
     EXPECT_EQ(body->getPositionX(), -5);
 
     timeline->resume();
-    run(5);
+    step(5);
     EXPECT_EQ(timeline->getCurrentFrame(), 20);
     EXPECT_NEAR(body->getPositionX(), 200, 1e-3);
 
     timeline->play("move", true);
-    run(10);
+    step(10);
     timeline->pause();
-    run(10);
+    step(10);
     EXPECT_EQ(timeline->getCurrentFrame(), 10);
     EXPECT_NEAR(body->getPositionX(), 100, 1e-3);
     timeline->resume();
     EXPECT_TRUE(timeline->isPlaying());
-    run(5);
+    step(5);
     EXPECT_EQ(timeline->getCurrentFrame(), 15);
 
     // A finished one-shot has nothing to resume.
     timeline->play("blink", false);
-    run(12);
+    step(12);
     timeline->resume();
     EXPECT_FALSE(timeline->isPlaying());
     EXPECT_EQ(timeline->getCurrentFrame(), 40);
@@ -284,18 +246,18 @@ TEST_F(TimelineTest, AnEndCallBackMayTakeOverOrStopEverything) {
         girl->stopAllActions();
     });
     timeline->play("move", true);
-    run(30);
+    step(30);
     EXPECT_EQ(ends, std::vector<std::string>{"move"});
     EXPECT_EQ(timeline->getCurrentFrame(), 30) << "blink starts where move ended";
-    run(5);
+    step(5);
     EXPECT_NEAR(girl->getScaleX(), 0.5f, 1e-4);
     // Stopping the node's actions lets the timeline go; keep it to look at afterwards.
     RefPtr<Timeline> keep(timeline);
-    run(5);
+    step(5);
     EXPECT_EQ((ends), (std::vector<std::string>{"move", "blink"}));
     EXPECT_FALSE(timeline->isPlaying());
     EXPECT_EQ(girl->getNumberOfRunningActions(), 0u);
-    run(10);
+    step(10);
     EXPECT_EQ(timeline->getCurrentFrame(), 40);
 }
 
@@ -303,19 +265,19 @@ TEST_F(TimelineTest, StoppingTheNodesActionsStopsItsTimeline) {
     stageGirl();
     RefPtr<Timeline> keep(timeline);
     timeline->play("move", true);
-    run(10);
+    step(10);
     girl->stopAllActions();
     EXPECT_FALSE(timeline->isPlaying());
-    run(10);
+    step(10);
     EXPECT_NEAR(body->getPositionX(), 100, 1e-3);
     // Played again while unbound it changes nothing on stage.
     timeline->play("move", true);
-    run(5);
+    step(5);
     EXPECT_NEAR(body->getPositionX(), 100, 1e-3);
 }
 
 TEST_F(TimelineTest, AFilesTimelineDrivesOneInstanceOfItByPath) {
-    put("room.csb", R"({"root": {"type": "node", "children": [
+    putText("room.csb", R"({"root": {"type": "node", "children": [
         {"type": "file", "file": "girl.csb", "name": "left"},
         {"type": "node", "name": "sofa", "children": [{"type": "file", "file": "girl.csb", "name": "right"}]}]}})");
     Node* room = loadScene("room.csb");
@@ -328,14 +290,14 @@ TEST_F(TimelineTest, AFilesTimelineDrivesOneInstanceOfItByPath) {
     ASSERT_NE(girlTimeline, nullptr);
     right->runAction(girlTimeline);
     girlTimeline->play("move", false);
-    run(15);
+    step(15);
     EXPECT_NEAR(findByPath(right, "body")->getPositionX(), 150, 1e-3);
     EXPECT_EQ(findByPath(room, "left/body")->getPosition(), Vec2(0, 0));
     EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
 TEST_F(TimelineTest, FramesAdvanceAtTheFilesRate) {
-    put("slow.csb", R"({"root": {"type": "node"}, "timeline": {"fps": 30, "duration": 30,
+    putText("slow.csb", R"({"root": {"type": "node"}, "timeline": {"fps": 30, "duration": 30,
         "tracks": [{"property": "rotation", "keys": [{"frame": 0, "value": 0}, {"frame": 30, "value": 30}]}]}})");
     Node* root = loadScene("slow.csb");
     Timeline* slow = loadTimeline("slow.csb");
@@ -343,13 +305,13 @@ TEST_F(TimelineTest, FramesAdvanceAtTheFilesRate) {
     scene->addChild(root);
     root->runAction(slow);
     slow->gotoFrameAndPlay(0, false);
-    run(21);
+    step(21);
     EXPECT_EQ(slow->getCurrentFrame(), 10);
     EXPECT_NEAR(root->getRotation(), 10, 1e-3);
 }
 
 TEST_F(TimelineTest, UnknownNodesAndAnimationsAreLoggedAndLeftOut) {
-    put("nose.csb", R"({"root": {"type": "node", "children": [{"type": "node", "name": "body"}]},
+    putText("nose.csb", R"({"root": {"type": "node", "children": [{"type": "node", "name": "body"}]},
         "timeline": {"animations": [{"name": "wiggle", "start": 0, "end": 10}], "tracks": [
           {"node": "body/nose", "property": "rotation", "keys": [{"frame": 0, "value": 0}, {"frame": 10, "value": 9}]},
           {"node": "body", "property": "image", "keys": [{"frame": 0, "value": "a.png"}]},
@@ -366,7 +328,7 @@ TEST_F(TimelineTest, UnknownNodesAndAnimationsAreLoggedAndLeftOut) {
     EXPECT_EQ(lines, std::vector<std::string>{"editor: timeline: no animation dance in nose.csb"});
     EXPECT_FALSE(wiggle->isPlaying());
     wiggle->play("wiggle", false);
-    run(5);
+    step(5);
     EXPECT_NEAR(root->getChildByName("body")->getRotation(), 10, 1e-3) << "the other tracks still run";
 }
 
@@ -386,7 +348,7 @@ TEST_P(BadTimelineTest, GivesNoTimelineAndItsLine) {
     const BadTimeline& c = GetParam();
     std::string text = R"({"root": {"type": "node"})";
     if (*c.timeline) text += std::string(R"(, "timeline": )") + c.timeline;
-    put("bad.csb", text + "}");
+    putText("bad.csb", text + "}");
     EXPECT_EQ(loadTimeline("bad.csb"), nullptr);
     if (!*c.line) {
         EXPECT_TRUE(lines.empty()) << lines.front();
