@@ -1,6 +1,7 @@
 // What one frame of action updates costs on a busy screen: 1,000 and 10,000 nodes each looping an eased
-// move, scale and fade, measured through the whole director frame and through the action manager alone,
-// next to a plain loop of virtual updates over small structs as the reference point.
+// move, scale and fade, measured through the whole director frame and through the action manager alone
+// (also at 100 nodes, where everything stays in the cache: the cost of the work itself), next to a plain
+// loop of virtual updates over small structs as the reference point.
 // Target: 10,000 nodes within 1 ms a frame (100 ns a node) in the release build.
 #include <benchmark/benchmark.h>
 

@@ -19,7 +19,9 @@ public:
 
     // Actions come from the action arena, so a node's loop sits together in memory.
     static void* operator new(size_t bytes) { return action_arena::allocate(bytes); }
-    static void operator delete(void* block, size_t bytes) noexcept { action_arena::deallocate(block, bytes); }
+    static void operator delete(void* block, size_t bytes) noexcept {
+        action_arena::deallocate(block, bytes);
+    }
     static void* operator new(size_t bytes, std::align_val_t align) { return ::operator new(bytes, align); }
     static void operator delete(void* block, size_t, std::align_val_t align) noexcept {
         ::operator delete(block, align);
@@ -34,7 +36,8 @@ public:
     // Progress t in [0, 1]; may be outside for overshooting easings.
     virtual void update(float t) = 0;
     // The inner action the next step will go through, if any (an easing's action, a sequence's current
-    // step). Only a hint: the manager reads ahead along it to fetch a whole chain before stepping it.
+    // step). Only a hint: the manager reads ahead along it to fetch a whole chain before stepping it, so
+    // the part must live as long as this action does.
     virtual const Action* runningPart() const { return nullptr; }
 
     Node* getTarget() const { return target_; }

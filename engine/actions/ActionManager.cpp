@@ -173,17 +173,15 @@ namespace {
 // previous one arrives: stepping target after target waits for memory about once a level. Instead,
 // targets go in groups, and while one group is stepped the groups after it are read ahead one level
 // each, so by the time a group is stepped its whole chain has arrived.
-constexpr size_t kWarmGroup = 16;
-constexpr size_t kWarmLevels = 4;                 // loop, sequence, easing, property
+constexpr size_t kWarmGroup = 32;
+constexpr size_t kWarmLevels = 4;                // loop, sequence, easing, property
 constexpr size_t kWarmStages = kWarmLevels + 2;  // + the element's list and its first action
 
 void fetchSoon(const void* p) { __builtin_prefetch(p); }
 
-// An object of up to two lines starting anywhere in the first one.
-void fetchObject(const void* p) {
-    fetchSoon(p);
-    fetchSoon(static_cast<const char*>(p) + 64);
-}
+// The line an object starts in. Fetching more per object measured no faster: the extra traffic costs
+// what the few fields past the first line save.
+void fetchObject(const void* p) { fetchSoon(p); }
 
 }  // namespace
 
@@ -225,8 +223,8 @@ void ActionManager::warm(Warmer& w, size_t lead) const {
         const Element& e = elements_[i];
         if (!e.target || e.actions.empty()) continue;
         fetchSoon(e.actions.data());
-        fetchObject(e.target);
-        fetchSoon(reinterpret_cast<const char*>(e.target) + 128);
+        fetchObject(e.target);  // and its next line: the properties a step changes are spread over both
+        fetchSoon(reinterpret_cast<const char*>(e.target) + 64);
     }
 }
 

@@ -493,8 +493,8 @@ TEST_F(Actions, ReadingAheadSurvivesStepsThatStopOtherTargets) {
     for (size_t i = 0; i < count; ++i) {
         Probe* p = addProbe();
         p->setPosition(0, 0);
-        p->runAction(RepeatForever::create(Sequence::create(EaseInOut::create(MoveBy::create(0.1f, {6, 0}), 2),
-                                                            MoveBy::create(0.1f, {-6, 0}))));
+        p->runAction(RepeatForever::create(Sequence::create(
+            EaseInOut::create(MoveBy::create(0.1f, {6, 0}), 2), MoveBy::create(0.1f, {-6, 0}))));
         nodes.emplace_back(p);
     }
     struct Frozen {
@@ -503,27 +503,31 @@ TEST_F(Actions, ReadingAheadSurvivesStepsThatStopOtherTargets) {
     };
     std::vector<Frozen> frozen;
     std::vector<size_t> removed;
-    size_t next = 1;
-    // Every third frame, stop one target well ahead and remove another (destroying it and its chain).
-    nodes[0]->runAction(RepeatForever::create(Sequence::create(
-        DelayTime::create(3.0f / 60), CallFunc::create([&] {
-            const size_t stop = count - 1 - (next * 37) % (count / 2);
-            const size_t remove = count / 2 + (next * 53) % (count / 2 - 1);
-            ++next;
-            if (!nodes[stop] || !nodes[remove] || stop == remove) return;
-            nodes[stop]->stopAllActions();
-            frozen.push_back({stop, nodes[stop]->getPositionX()});
-            nodes[remove]->removeFromParent();
-            nodes[remove].reset();
-            removed.push_back(remove);
-        }))));
+    std::vector<bool> touched(count, false);
+    size_t next = 0;
+    // Every third frame, stop one target and remove another (destroying it and its chain), mostly among
+    // the first few groups, whose chains are being read ahead while the first target steps.
+    auto stopAndRemove = [&] {
+        ++next;
+        const size_t stop = 1 + (next * 7) % 150;
+        const size_t remove = 1 + (next * 11 + 75) % (next % 4 ? 150 : count - 1);  // now and then far off
+        if (touched[stop] || touched[remove] || stop == remove) return;
+        touched[stop] = touched[remove] = true;
+        nodes[stop]->stopAllActions();
+        frozen.push_back({stop, nodes[stop]->getPositionX()});
+        nodes[remove]->removeFromParent();
+        nodes[remove].reset();
+        removed.push_back(remove);
+    };
+    nodes[0]->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(3.0f / 60), CallFunc::create(stopAndRemove))));
     run(120);  // 0.2 s a cycle: ten full cycles of each move pair
-    ASSERT_GT(frozen.size(), 30u);
+    ASSERT_GT(frozen.size(), 20u);
     for (const Frozen& f : frozen) EXPECT_EQ(nodes[f.index]->getPositionX(), f.x) << "target " << f.index;
-    for (size_t i = 1; i < count; i += 97) {
-        bool touched = std::any_of(frozen.begin(), frozen.end(), [i](const Frozen& f) { return f.index == i; }) ||
-                       std::find(removed.begin(), removed.end(), i) != removed.end();
-        if (!touched) EXPECT_NEAR(nodes[i]->getPositionX(), 0, 1e-3) << "target " << i;
+    for (size_t i = 1; i < count; i += 7) {
+        if (!touched[i]) {
+            EXPECT_NEAR(nodes[i]->getPositionX(), 0, 1e-3) << "target " << i;
+        }
     }
     EXPECT_EQ(scene_->getChildrenCount(), count - removed.size());
 }
@@ -531,8 +535,8 @@ TEST_F(Actions, ReadingAheadSurvivesStepsThatStopOtherTargets) {
 // The arena behind every action: blocks of any size an action may have, each aligned and usable in full;
 // a freed block is the next one its size class hands out, so a scene's churn reuses the same memory.
 TEST(ActionArena, BlocksAreAlignedUsableAndReusedPerSize) {
-    for (size_t bytes : {size_t{1}, size_t{16}, size_t{40}, size_t{72}, size_t{200}, action_arena::kLargestBlock,
-                         action_arena::kLargestBlock + 1}) {
+    for (size_t bytes : {size_t{1}, size_t{16}, size_t{40}, size_t{72}, size_t{200},
+                         action_arena::kLargestBlock, action_arena::kLargestBlock + 1}) {
         SCOPED_TRACE(bytes);
         void* a = action_arena::allocate(bytes);
         void* b = action_arena::allocate(bytes);
@@ -544,7 +548,9 @@ TEST(ActionArena, BlocksAreAlignedUsableAndReusedPerSize) {
         EXPECT_EQ(static_cast<unsigned char*>(a)[bytes - 1], 0xab);
         action_arena::deallocate(a, bytes);
         void* again = action_arena::allocate(bytes);
-        if (action_arena::pooled() && bytes <= action_arena::kLargestBlock) EXPECT_EQ(again, a);
+        if (action_arena::pooled() && bytes <= action_arena::kLargestBlock) {
+            EXPECT_EQ(again, a);
+        }
         action_arena::deallocate(again, bytes);
         action_arena::deallocate(b, bytes);
     }
