@@ -7,6 +7,15 @@
 
 namespace tl {
 
+Animation* Animation::createWithNumberedFiles(const std::string& prefix, int first, int last,
+                                              const std::string& suffix, float delayPerUnit, unsigned loops) {
+    if (last < first) return nullptr;
+    std::vector<std::string> frames;
+    frames.reserve(static_cast<size_t>(last - first + 1));
+    for (int n = first; n <= last; ++n) frames.push_back(prefix + std::to_string(n) + suffix);
+    return create(std::move(frames), delayPerUnit, loops);
+}
+
 Animation* Animation::create(std::vector<std::string> frames, float delayPerUnit, unsigned loops) {
     return makeAutoreleased<Animation>(std::move(frames), delayPerUnit, loops);
 }

@@ -22,6 +22,10 @@ public:
 class Animation : public Ref {
 public:
     static Animation* create(std::vector<std::string> frames, float delayPerUnit, unsigned loops = 1);
+    // Numbered image files, as the art comes: ("girl/blink", 1, 4, ".png") is girl/blink1.png to
+    // girl/blink4.png. Null when the range is empty.
+    static Animation* createWithNumberedFiles(const std::string& prefix, int first, int last,
+                                              const std::string& suffix, float delayPerUnit, unsigned loops = 1);
     bool init(std::vector<std::string> frames, float delayPerUnit, unsigned loops);
 
     void addFrame(const std::string& file) { frames_.push_back(file); }

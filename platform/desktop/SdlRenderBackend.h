@@ -1,8 +1,6 @@
 // The desktop's render backend: the engine's triangles drawn with an SDL_Renderer — the window's
 // (GPU) one, or SDL's software renderer on a surface of its own for headless runs and tests, which
 // needs no display. Textures are uploaded on first use and kept in the texture's backend slot.
-// A quad of one colour goes through SDL's rectangle copies and fills, which the software renderer
-// blits far faster than it rasterises triangles; any other shape goes through SDL_RenderGeometry.
 #pragma once
 
 #include <SDL.h>
@@ -44,20 +42,9 @@ public:
     SDL_FPoint toPixels(tl::Vec2 p) const { return {p.x * sx_ + ox_, oy_ - p.y * sy_}; }
 
 private:
-    // What an SDL texture was last set to, so a draw changes only what differs.
-    struct TextureState {
-        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-        SDL_Color mod{255, 255, 255, 255};
-    };
     struct Upload;
     SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* ownedSurface);
     SDL_Texture* textureFor(tl::Texture* texture);
-    SDL_Texture* whiteTexture();
-    static void setState(SDL_Texture* texture, TextureState& state, SDL_BlendMode blend, SDL_Color mod);
-    // Draws six vertices that make one rectangle of one colour as a copy or a fill; false when they
-    // are anything else (the caller then draws triangles).
-    bool drawRectangle(tl::Texture* texture, SDL_Texture* sdlTexture, TextureState& state,
-                       const tl::Vertex* vertices, SDL_BlendMode blend);
     void applyClip();
 
     SDL_Renderer* renderer_;
@@ -67,8 +54,8 @@ private:
     std::vector<SDL_Rect> clips_;
     std::vector<SDL_Vertex> scratch_;
     std::unordered_set<Upload*> uploads_;
-    SDL_Texture* white_ = nullptr;  // what plain-colour triangles and additive fills sample
-    TextureState whiteState_;
+    SDL_Texture* white_ = nullptr;  // what plain-colour triangles sample
+    SDL_BlendMode whiteBlend_ = SDL_BLENDMODE_BLEND;
 };
 
 }  // namespace desktop

@@ -365,6 +365,15 @@ TEST_F(Actions, AnimateShowsEachFrameWhenItsTimeComes) {
     EXPECT_EQ(Animate::create(Animation::create({}, 0.1f)), nullptr);
 }
 
+TEST_F(Actions, NumberedFilesMakeTheFramesInOrder) {
+    Animation* blink = Animation::createWithNumberedFiles("girl/blink", 9, 11, ".png", 0.05f, 3);
+    ASSERT_NE(blink, nullptr);
+    EXPECT_EQ(blink->getFrames(), (std::vector<std::string>{"girl/blink9.png", "girl/blink10.png", "girl/blink11.png"}));
+    EXPECT_EQ(blink->getLoops(), 3u);
+    EXPECT_FLOAT_EQ(blink->getDuration(), 0.05f * 3 * 3);
+    EXPECT_EQ(Animation::createWithNumberedFiles("x", 2, 1, ".png", 0.1f), nullptr);
+}
+
 TEST_F(Actions, StoppingTheNodeCancelsAPendingChain) {
     struct Case {
         const char* name;
