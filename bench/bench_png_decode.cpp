@@ -3,6 +3,7 @@
 // like real art). "OursOverDirect" times both alternately in one loop and reports the ratio.
 // Target: ratio <= 1.0 (the loader adds nothing measurable) in the release build.
 #include <benchmark/benchmark.h>
+#include <png.h>
 #include <spng.h>
 
 #include <chrono>
@@ -81,6 +82,26 @@ void BM_DecodeDirect(benchmark::State& state) {
     setBytes(state, size);
 }
 
+// The other Debian decoder, through its simplified API, for choosing between the two.
+size_t decodeLibpng(const Bytes& png) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return 0;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> out(PNG_IMAGE_SIZE(image));
+    bool ok = png_image_finish_read(&image, nullptr, out.data(), 0, nullptr);
+    png_image_free(&image);
+    return ok ? out.size() : 0;
+}
+
+void BM_DecodeLibpng(benchmark::State& state) {
+    const Bytes& png = fixture(static_cast<int>(state.range(0)));
+    size_t size = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(size = decodeLibpng(png));
+    if (size == 0) state.SkipWithError("decode failed");
+    setBytes(state, size);
+}
+
 void BM_OursOverDirect(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const Bytes& png = fixture(static_cast<int>(state.range(0)));
@@ -111,6 +132,7 @@ void BM_OursOverDirect(benchmark::State& state) {
 // range(0) = width: 640 (640 x 960) or 128 (128 x 128).
 BENCHMARK(BM_DecodeOurs)->Arg(640)->Arg(128)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeDirect)->Arg(640)->Arg(128)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeLibpng)->Arg(640)->Arg(128)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OursOverDirect)->Arg(640)->Arg(128)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
