@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config openjdk-17-jdk-headless
   libjansson-dev libtinyxml2-dev libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libspng-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   python3 python3-pil fonts-dejavu-core lame espeak-ng
