@@ -6,6 +6,7 @@ say so with `wrote`; the manifest is built from that list.
 
 import json
 import os
+import shutil
 from pathlib import Path
 
 
@@ -51,3 +52,12 @@ class Output:
         temp = target.with_suffix(".tmp")
         temp.write_text(json.dumps({"files": self.files()}, indent=2) + "\n", encoding="utf-8")
         os.replace(temp, target)
+
+
+def require_tool(command, what):
+    """The full path of a command the generator runs, or a build error naming its Debian package."""
+    path = shutil.which(command)
+    if path is None:
+        raise GeneratorError(f"the '{command}' {what} is not installed; install the Debian package "
+                             f"'{command}' (scripts/deps.sh does it) and build again")
+    return path

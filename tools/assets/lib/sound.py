@@ -5,7 +5,6 @@ Everything is computed from the note list alone, so the same notes always give t
 """
 
 import math
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -14,7 +13,7 @@ from array import array
 from dataclasses import dataclass
 from pathlib import Path
 
-from lib.output import GeneratorError
+from lib.output import GeneratorError, require_tool
 
 SAMPLE_RATE = 44100
 
@@ -107,14 +106,6 @@ def write_wav(path, samples, rate=SAMPLE_RATE):
         out.writeframes(pcm.tobytes())
 
 
-def lame_path():
-    lame = shutil.which("lame")
-    if lame is None:
-        raise GeneratorError("the 'lame' MP3 encoder is not installed; install the Debian package 'lame' "
-                             "(scripts/deps.sh does it) and build again")
-    return lame
-
-
 def write_mp3(out, rel, samples, rate=SAMPLE_RATE, bitrate=96):
     """Encodes the samples into the MP3 asset `rel` and records it in the output."""
     with tempfile.TemporaryDirectory(prefix="tessaloo-sound-") as temp:
@@ -125,7 +116,7 @@ def write_mp3(out, rel, samples, rate=SAMPLE_RATE, bitrate=96):
 
 def encode_mp3(out, rel, wav, bitrate=96):
     """Encodes the WAV file `wav` into the MP3 asset `rel` and records it in the output."""
-    lame = lame_path()
+    lame = require_tool("lame", "MP3 encoder")
     # Constant bitrate and no tags: the bytes depend on the samples only.
     cmd = [lame, "--silent", "--noreplaygain", "-m", "m", "-b", str(bitrate), str(wav), str(out.path(rel))]
     result = subprocess.run(cmd, capture_output=True, text=True)

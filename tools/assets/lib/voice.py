@@ -4,13 +4,12 @@ espeak-ng's output depends only on its arguments and its voice data, so a line i
 every run of the same Debian release.
 """
 
-import shutil
 import subprocess
 import tempfile
 from pathlib import Path
 
 from lib import sound
-from lib.output import GeneratorError
+from lib.output import GeneratorError, require_tool
 
 # A bright female variant, a little slow and high, so a child hears every word.
 VOICE = "en-us+f3"
@@ -18,17 +17,9 @@ WORDS_PER_MINUTE = 145
 PITCH = 75  # espeak-ng's 0..99; 50 is the voice's own
 
 
-def espeak_path():
-    espeak = shutil.which("espeak-ng")
-    if espeak is None:
-        raise GeneratorError("the 'espeak-ng' speech synthesiser is not installed; install the Debian "
-                             "package 'espeak-ng' (scripts/deps.sh does it) and build again")
-    return espeak
-
-
 def write_line(out, rel, text, voice=VOICE, speed=WORDS_PER_MINUTE, pitch=PITCH, bitrate=64):
     """Speaks `text` into the MP3 asset `rel` and records it in the output."""
-    espeak = espeak_path()
+    espeak = require_tool("espeak-ng", "speech synthesiser")
     with tempfile.TemporaryDirectory(prefix="tessaloo-voice-") as temp:
         wav = Path(temp) / "line.wav"
         cmd = [espeak, "-v", voice, "-s", str(speed), "-p", str(pitch), "-w", str(wav), "--", text]
