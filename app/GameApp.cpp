@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "engine/core/Director.h"
+#include "frontend/Policy.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
 #include "engine/platform/FileUtils.h"
@@ -32,10 +33,7 @@ void GameApp::applicationDidEnterBackground() { Director::getInstance()->stopAni
 
 void GameApp::applicationWillEnterForeground() { Director::getInstance()->startAnimation(); }
 
-Scene* GameApp::createFirstScene() {
-    // The launch opens on an empty scene until the policy screen exists.
-    return Scene::create();
-}
+Scene* GameApp::createFirstScene() { return Policy::createScene(); }
 
 extern "C" void tessaloo_app_init() {
     logTagged("main", "tessaloo_app_init: creating the application");

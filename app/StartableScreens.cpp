@@ -2,13 +2,13 @@
 
 #include <array>
 
-#include "app/GameApp.h"
+#include "frontend/Policy.h"
 
 namespace {
 
 // Each screen adds its row when it lands.
 const std::array kScreens{
-    StartableScreen{"GameApp::createFirstScene", &GameApp::createFirstScene},
+    StartableScreen{"Policy", &Policy::createScene},
 };
 
 }  // namespace

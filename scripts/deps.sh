@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need (as root, with apt-get).
+# Installs the Debian packages the build, the game and the tests need (as root, with apt-get), and
+# any further packages named on the command line (scripts that need a tool of their own pass it).
 # Quiet and quick when everything is already there.
 set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config openjdk-17-jdk-headless
-  libjansson-dev libtinyxml2-dev libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libspng-dev libcurl4-openssl-dev
+  libjansson-dev libtinyxml2-dev libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libsdl2-ttf-dev libspng-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   python3 python3-pil fonts-dejavu-core lame espeak-ng
+  "$@"
 )
 
 missing=()

@@ -87,6 +87,19 @@ Sprite* MenuItemImage::addImage(const std::string& file) {
     return sprite;
 }
 
+void MenuItemImage::replaceImage(Sprite*& slot, Sprite* image) {
+    if (!image || image == slot) return;
+    if (slot) removeChild(slot, true);
+    image->setAnchorPoint({0, 0});
+    addChild(image, kImageZ);
+    slot = image;
+    refreshImages();
+}
+
+void MenuItemImage::setNormalImage(Sprite* image) { replaceImage(normal_, image); }
+
+void MenuItemImage::setSelectedImage(Sprite* image) { replaceImage(selected_, image); }
+
 Sprite* MenuItemImage::currentImage() const {
     if (!isEnabled() && disabled_) return disabled_;
     if (isEnabled() && isSelected() && selected_) return selected_;

@@ -62,6 +62,11 @@ public:
     void selected() override;
     void unselected() override;
 
+    // Swap the image shown at rest or while pressed (a toggle button's two faces); null keeps the
+    // current one. The item keeps the size it was made with.
+    void setNormalImage(Sprite* image);
+    void setSelectedImage(Sprite* image);
+
     Sprite* getNormalImage() const { return normal_; }
     Sprite* getSelectedImage() const { return selected_; }
     Sprite* getDisabledImage() const { return disabled_; }
@@ -70,6 +75,7 @@ public:
 
 private:
     Sprite* addImage(const std::string& file);
+    void replaceImage(Sprite*& slot, Sprite* image);
     void refreshImages();
 
     Sprite* normal_ = nullptr;  // children

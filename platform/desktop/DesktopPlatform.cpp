@@ -1,6 +1,7 @@
 #include "platform/desktop/DesktopPlatform.h"
 
 #include "engine/platform/Log.h"
+#include "platform/desktop/AdHost.h"
 
 namespace desktop {
 
@@ -27,6 +28,7 @@ void DesktopPlatform::openUrl(const std::string& url) {
 void DesktopPlatform::send(const std::string& json) {
     tl::logTagged("bridge", "to platform: %s", json.c_str());
     if (trace) trace->event("bridge-out", {{"message", json, true}});
+    if (adHost) adHost->receive(json);
 }
 
 }  // namespace desktop

@@ -1,5 +1,5 @@
 // The desktop's answers to what the engine asks of a platform: URLs are logged (and only http(s)
-// would ever be opened), bridge messages go to the ad host once it exists, quit ends the main loop.
+// would ever be opened), bridge messages go to the simulated ad host, quit ends the main loop.
 #pragma once
 
 #include <optional>
@@ -9,6 +9,8 @@
 #include "platform/desktop/Trace.h"
 
 namespace desktop {
+
+class AdHost;
 
 class DesktopPlatform : public tl::UrlOpener, public tl::BridgeTransport, public tl::QuitHandler {
 public:
@@ -21,7 +23,8 @@ public:
     void quit(int status) override { quitStatus = status; }
 
     std::optional<int> quitStatus;
-    Trace* trace = nullptr;  // scripted runs record URLs and bridge messages here
+    Trace* trace = nullptr;     // scripted runs record URLs and bridge messages here
+    AdHost* adHost = nullptr;   // answers the bridge as a phone's ad SDK and gallery would
 };
 
 }  // namespace desktop

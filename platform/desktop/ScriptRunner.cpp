@@ -32,7 +32,7 @@ ScriptRunner::ScriptRunner(std::vector<ScriptLine> lines, Trace& trace, std::str
 }
 
 bool ScriptRunner::runDue(long framesRun) {
-    for (tl::Vec2 p : pendingUps_) EventDispatcher::instance().dispatchTouch(TouchPhase::Ended, 0, p);
+    for (tl::Vec2 p : pendingUps_) touch(TouchPhase::Ended, p);
     pendingUps_.clear();
     while (!quit_ && next_ < lines_.size() && lines_[next_].frame <= framesRun) run(lines_[next_++]);
     return !quit_;
@@ -52,14 +52,32 @@ bool ScriptRunner::resolve(const ScriptLine& line, tl::Vec2& p) {
     return true;
 }
 
-void ScriptRunner::run(const ScriptLine& line) {
+void ScriptRunner::touch(TouchPhase phase, tl::Vec2 p) {
     auto& events = EventDispatcher::instance();
+    if (filter_ && filter_->offerTouch(phase, p)) {
+        // Whatever came over the game took the finger: the game's own touch is cancelled, not left
+        // hanging.
+        if (gameTouching_) events.dispatchTouch(TouchPhase::Cancelled, 0, gameFinger_);
+        gameTouching_ = false;
+        return;
+    }
+    events.dispatchTouch(phase, 0, p);
+    gameFinger_ = p;
+    gameTouching_ = phase == TouchPhase::Began || phase == TouchPhase::Moved;
+}
+
+void ScriptRunner::key(tl::KeyCode k, bool pressed) {
+    if (filter_ && filter_->offerKey(k, pressed)) return;
+    EventDispatcher::instance().dispatchKey(k, pressed);
+}
+
+void ScriptRunner::run(const ScriptLine& line) {
     tl::Vec2 p = finger_;
     switch (line.kind) {
         case ScriptLine::Kind::Tap:
             if (!resolve(line, p)) return;
             trace_.event("tap", {{"at", point(p), true}});
-            events.dispatchTouch(TouchPhase::Began, 0, p);
+            touch(TouchPhase::Began, p);
             pendingUps_.push_back(p);
             break;
         case ScriptLine::Kind::Down:
@@ -67,17 +85,17 @@ void ScriptRunner::run(const ScriptLine& line) {
             finger_ = p;
             down_ = true;
             trace_.event("down", {{"at", point(p), true}});
-            events.dispatchTouch(TouchPhase::Began, 0, p);
+            touch(TouchPhase::Began, p);
             break;
         case ScriptLine::Kind::Move:
             if (!resolve(line, p)) return;
             finger_ = p;
-            if (down_) events.dispatchTouch(TouchPhase::Moved, 0, p);
+            if (down_) touch(TouchPhase::Moved, p);
             break;
         case ScriptLine::Kind::Up:
             if ((!line.selector.empty() || line.point != tl::Vec2{}) && !resolve(line, p)) return;
             trace_.event("up", {{"at", point(p), true}});
-            if (down_) events.dispatchTouch(TouchPhase::Ended, 0, p);
+            if (down_) touch(TouchPhase::Ended, p);
             down_ = false;
             break;
         case ScriptLine::Kind::Key: {
@@ -85,8 +103,8 @@ void ScriptRunner::run(const ScriptLine& line) {
                             : line.argument == "backspace" ? tl::KeyCode::Backspace
                                                            : tl::KeyCode::Other;
             trace_.event("key", {{"key", line.argument}});
-            events.dispatchKey(k, true);
-            events.dispatchKey(k, false);
+            key(k, true);
+            key(k, false);
             break;
         }
         case ScriptLine::Kind::Shot: {

@@ -5,10 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/events/EventDispatcher.h"
 #include "platform/desktop/Script.h"
 #include "platform/desktop/Trace.h"
 
 namespace desktop {
+
+// Something laid over the game that sees input before it does (the simulated ad host): answering true
+// keeps the touch or key from the game, as an ad shown over a phone's game takes every touch.
+class InputFilter {
+public:
+    virtual ~InputFilter() = default;
+    virtual bool offerTouch(tl::TouchPhase phase, tl::Vec2 designPoint) = 0;
+    virtual bool offerKey(tl::KeyCode key, bool pressed) = 0;
+};
 
 class ScriptRunner {
 public:
@@ -20,10 +30,14 @@ public:
     bool runDue(long framesRun);
     bool finished() const { return next_ >= lines_.size(); }
     long lastFrame() const { return lines_.empty() ? 0 : lines_.back().frame; }
+    // Taps, drags and keys go to the filter first; null (the default) sends them straight to the game.
+    void setInputFilter(InputFilter* filter) { filter_ = filter; }
 
 private:
     bool resolve(const ScriptLine& line, tl::Vec2& point);
     void run(const ScriptLine& line);
+    void touch(tl::TouchPhase phase, tl::Vec2 p);
+    void key(tl::KeyCode k, bool pressed);
 
     std::vector<ScriptLine> lines_;
     size_t next_ = 0;
@@ -34,6 +48,9 @@ private:
     bool down_ = false;
     bool quit_ = false;
     std::vector<tl::Vec2> pendingUps_;  // taps lift one frame after they land
+    InputFilter* filter_ = nullptr;
+    bool gameTouching_ = false;  // the game holds a touch that began here
+    tl::Vec2 gameFinger_;
 };
 
 }  // namespace desktop

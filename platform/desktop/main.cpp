@@ -1,6 +1,7 @@
 // The tessaloo program: the game on the desktop, in a window (mouse = the finger, Escape = Back) or
 // headless with SDL's software renderer and a fixed 1/60 s step, optionally playing a script of
-// timed input and writing a trace and screenshots.
+// timed input and writing a trace and screenshots. A simulated ad host answers the game's bridge as a
+// phone's ad SDK and gallery would, and draws its ads over the game.
 #include <SDL.h>
 #include <cxxabi.h>
 
@@ -17,6 +18,7 @@
 #include "app/GameApp.h"
 #include "app/SettingsKeys.h"
 #include "app/StartableScreens.h"
+#include "bridge/NativeEntry.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
@@ -31,6 +33,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/Settings.h"
+#include "platform/desktop/AdHost.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "platform/desktop/Script.h"
 #include "platform/desktop/ScriptRunner.h"
@@ -49,6 +52,7 @@ struct Options {
     std::string assets, data, script, trace, shots = ".", start;
     bool seeded = false;
     uint64_t seed = 0;
+    desktop::AdHostOptions ads;
 };
 
 void usage() {
@@ -67,9 +71,20 @@ void usage() {
         "  --data DIR          the writable folder for settings and photos (env TESSALOO_DATA;\n"
         "                      default: $XDG_DATA_HOME/tessaloo or ~/.local/share/tessaloo)\n"
         "  --seed N            seed the game's random source (default: the clock)\n"
+        "  --ads on|off        the simulated ad host (env TESSALOO_ADS; default on); off: no banner is\n"
+        "                      offered and every interstitial is over at once; nothing is drawn\n"
+        "  --banner-height PX  the banner's height in window pixels (env TESSALOO_BANNER_HEIGHT;\n"
+        "                      default: a tenth of the window's height)\n"
+        "  --interstitial-seconds S  how long an interstitial stays before it closes itself\n"
+        "                      (env TESSALOO_INTERSTITIAL_SECONDS; default 4); it can be closed after 2 s\n"
+        "  --gallery DIR       where saved photos are copied (env TESSALOO_GALLERY; default: Tessaloo in\n"
+        "                      the pictures folder, $XDG_PICTURES_DIR or ~/Pictures)\n"
         "  --help              this text\n"
         "In the window: the left mouse button is the finger, Escape is Back, Backspace is Backspace,\n"
-        "minimising sends the game to the background, closing quits.");
+        "minimising sends the game to the background, closing quits.\n"
+        "Ads: the banner is a band across the top of the window; an interstitial covers the window and\n"
+        "takes all input until it closes: by its X in the top-right corner (in a 640 x 960 headless run\n"
+        "a script taps it with 'tap 592 912'), by Back, or by itself.");
 }
 
 std::string envOr(const char* name, const std::string& fallback) {
@@ -83,9 +98,40 @@ std::string defaultDataDir() {
     return "tessaloo-data";
 }
 
+bool adsSwitch(const std::string& v, bool& on) {
+    if (v != "on" && v != "off") {
+        std::fprintf(stderr, "tessaloo: --ads takes on or off, not '%s'\n", v.c_str());
+        return false;
+    }
+    on = v == "on";
+    return true;
+}
+
+bool positive(const char* what, const std::string& v, double& out) {
+    char* end = nullptr;
+    double d = std::strtod(v.c_str(), &end);
+    if (v.empty() || *end != '\0' || !(d > 0) || d > 1e6) {
+        std::fprintf(stderr, "tessaloo: %s needs a positive number, not '%s'\n", what, v.c_str());
+        return false;
+    }
+    out = d;
+    return true;
+}
+
 bool parse(int argc, char** argv, Options& o) {
     o.assets = envOr("TESSALOO_ASSETS", TESSALOO_DEFAULT_ASSETS);
     o.data = envOr("TESSALOO_DATA", defaultDataDir());
+    o.ads.galleryDir = envOr("TESSALOO_GALLERY", "");
+    double number = 0;
+    if (std::string v = envOr("TESSALOO_ADS", ""); !v.empty() && !adsSwitch(v, o.ads.adsOn)) return false;
+    if (std::string v = envOr("TESSALOO_BANNER_HEIGHT", ""); !v.empty()) {
+        if (!positive("TESSALOO_BANNER_HEIGHT", v, number)) return false;
+        o.ads.bannerHeight = static_cast<int>(number);
+    }
+    if (std::string v = envOr("TESSALOO_INTERSTITIAL_SECONDS", ""); !v.empty()) {
+        if (!positive("TESSALOO_INTERSTITIAL_SECONDS", v, number)) return false;
+        o.ads.interstitialSeconds = number;
+    }
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& into) {
@@ -121,6 +167,16 @@ bool parse(int argc, char** argv, Options& o) {
             if (!value(o.shots)) return false;
         } else if (a == "--start") {
             if (!value(o.start)) return false;
+        } else if (a == "--ads") {
+            if (!value(v) || !adsSwitch(v, o.ads.adsOn)) return false;
+        } else if (a == "--banner-height") {
+            if (!value(v) || !positive("--banner-height", v, number)) return false;
+            o.ads.bannerHeight = static_cast<int>(number);
+        } else if (a == "--interstitial-seconds") {
+            if (!value(v) || !positive("--interstitial-seconds", v, number)) return false;
+            o.ads.interstitialSeconds = number;
+        } else if (a == "--gallery") {
+            if (!value(o.ads.galleryDir)) return false;
         } else {
             std::fprintf(stderr, "tessaloo: unknown option %s (see --help)\n", a.c_str());
             return false;
@@ -138,14 +194,29 @@ std::string className(const void* scene, const std::type_info& type) {
     return s.rfind("tl::", 0) == 0 ? s.substr(4) : s;
 }
 
-std::string sceneName(tl::Scene* s) { return s ? className(s, typeid(*s)) : "none"; }
+// Screens are plain scenes holding one layer of the screen's class: name the screen by that layer.
+std::string sceneName(tl::Scene* s) {
+    if (!s) return "none";
+    if (typeid(*s) == typeid(tl::Scene) && !s->getChildren().empty()) {
+        tl::Node* layer = s->getChildren().front();
+        return className(layer, typeid(*layer));
+    }
+    return className(s, typeid(*s));
+}
 
-// The screen as it stands, drawn now, as a PNG file.
-bool writeShot(tl::RenderBackend& backend, const std::string& path) {
+// The screen as it stands, drawn now, as a PNG file: what the player sees, ads included.
+bool writeShot(const std::string& path) {
+    auto& renderer = tl::Renderer::instance();
+    if (!renderer.backend()) return false;
     auto* director = tl::Director::getInstance();
     auto shown = director->fadeView();
-    tl::Renderer::instance().drawFrame(shown.scene, shown.blackness, director->getVisibleSize());
-    auto image = backend.readPixels();
+    std::optional<tl::Image> image;
+    // Read before the frame is presented (a window's pixels are gone after that), with the ads laid on.
+    renderer.runAfterNextFrame([&image](tl::RenderBackend& drawn) {
+        if (auto* overlay = dynamic_cast<desktop::AdOverlayBackend*>(&drawn)) overlay->drawOverlay();
+        image = drawn.readPixels();
+    });
+    renderer.drawFrame(shown.scene, shown.blackness, director->getVisibleSize());
     if (!image) return false;
     auto png = tl::encodePng(image->pixels.data(), image->width, image->height);
     if (!png) return false;
@@ -165,12 +236,17 @@ SDL_Point defaultWindowSize() {
 
 class Game {
 public:
-    Game(const Options& o, desktop::DesktopPlatform& platform, desktop::Trace& trace)
-        : opt_(o), platform_(platform), trace_(trace) {}
+    Game(const Options& o, desktop::DesktopPlatform& platform, desktop::Trace& trace, desktop::AdHost& ads)
+        : opt_(o), platform_(platform), trace_(trace), ads_(ads) {}
 
     int runHeadless(desktop::ScriptRunner* runner) {
         auto backend = desktop::SdlRenderBackend::createSoftware(640, 960);
-        if (backend) tl::Renderer::instance().setBackend(backend.get());
+        std::unique_ptr<desktop::AdOverlayBackend> overlay;
+        if (backend) {
+            overlay = std::make_unique<desktop::AdOverlayBackend>(*backend, ads_);
+            tl::Renderer::instance().setBackend(overlay.get());
+            ads_.setWindowSize(640, 960);
+        }
         tl::Renderer::instance().setDrawOnDemand(true);
         auto* director = tl::Director::getInstance();
         long limit = opt_.seconds >= 0 ? static_cast<long>(opt_.seconds * 60 + 0.5)
@@ -207,9 +283,12 @@ public:
             return 1;
         }
         auto backend = std::make_unique<desktop::SdlRenderBackend>(sdl);
-        tl::Renderer::instance().setBackend(backend.get());
+        auto overlay = std::make_unique<desktop::AdOverlayBackend>(*backend, ads_);
+        tl::Renderer::instance().setBackend(overlay.get());
         auto* director = tl::Director::getInstance();
         director->getOpenGLView()->setFrameSize({static_cast<float>(size.x), static_cast<float>(size.y)});
+        sdl_ = sdl;
+        fitAdsToWindow();
 
         uint64_t last = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -223,8 +302,8 @@ public:
             double dt = static_cast<double>(now - last) / freq;
             last = now;
             // A stall (a dragged window, a debugger) must not jump the game ahead.
+            // The renderer presents what it draws, ads laid on last.
             step(static_cast<float>(std::min(dt, 1.0 / 15)));
-            backend->present();
             ++frame;
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
             double wait = director->getAnimationInterval() - spent;
@@ -232,7 +311,9 @@ public:
         }
         tl::waitForCaptureWorkers();
         tl::Renderer::instance().setBackend(nullptr);
+        overlay.reset();
         backend.reset();
+        sdl_ = nullptr;
         SDL_DestroyRenderer(sdl);
         SDL_DestroyWindow(window);
         return platform_.quitStatus.value_or(0);
@@ -252,6 +333,25 @@ private:
         }
     }
 
+    // The ads' surface is the renderer's output, which may have more pixels than the window.
+    void fitAdsToWindow() {
+        int w = 0, h = 0;
+        if (sdl_ && SDL_GetRendererOutputSize(sdl_, &w, &h) == 0) ads_.setWindowSize(w, h);
+    }
+
+    // The finger goes to the ad host first; a game touch that an interstitial comes over is cancelled.
+    void touch(tl::TouchPhase phase, tl::Vec2 p) {
+        auto& events = tl::EventDispatcher::instance();
+        if (ads_.offerTouch(phase, p)) {
+            if (gameTouching_) events.dispatchTouch(tl::TouchPhase::Cancelled, 0, gameFinger_);
+            gameTouching_ = false;
+            return;
+        }
+        events.dispatchTouch(phase, 0, p);
+        gameFinger_ = p;
+        gameTouching_ = phase == tl::TouchPhase::Began || phase == tl::TouchPhase::Moved;
+    }
+
     void handle(const SDL_Event& e, bool& touching) {
         auto* view = tl::Director::getInstance()->getOpenGLView();
         auto& events = tl::EventDispatcher::instance();
@@ -261,22 +361,24 @@ private:
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) tl::lifecycle::enterBackground();
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED) tl::lifecycle::enterForeground();
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     view->setFrameSize({static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)});
+                    fitAdsToWindow();
+                }
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     touching = true;
-                    events.dispatchTouch(tl::TouchPhase::Began, 0, at(e.button.x, e.button.y));
+                    touch(tl::TouchPhase::Began, at(e.button.x, e.button.y));
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (touching) events.dispatchTouch(tl::TouchPhase::Moved, 0, at(e.motion.x, e.motion.y));
+                if (touching) touch(tl::TouchPhase::Moved, at(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && touching) {
                     touching = false;
-                    events.dispatchTouch(tl::TouchPhase::Ended, 0, at(e.button.x, e.button.y));
+                    touch(tl::TouchPhase::Ended, at(e.button.x, e.button.y));
                 }
                 break;
             case SDL_KEYDOWN:
@@ -285,7 +387,7 @@ private:
                 tl::KeyCode k = tl::KeyCode::Other;
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) k = tl::KeyCode::Back;
                 if (e.key.keysym.sym == SDLK_BACKSPACE) k = tl::KeyCode::Backspace;
-                events.dispatchKey(k, e.type == SDL_KEYDOWN);
+                if (!ads_.offerKey(k, e.type == SDL_KEYDOWN)) events.dispatchKey(k, e.type == SDL_KEYDOWN);
                 break;
             }
             default: break;
@@ -295,6 +397,10 @@ private:
     const Options& opt_;
     desktop::DesktopPlatform& platform_;
     desktop::Trace& trace_;
+    desktop::AdHost& ads_;
+    SDL_Renderer* sdl_ = nullptr;
+    bool gameTouching_ = false;
+    tl::Vec2 gameFinger_;
     tl::WeakRef<tl::Scene> lastScene_;
 };
 
@@ -365,6 +471,9 @@ int main(int argc, char** argv) {
     desktop::DesktopPlatform platform;
     platform.trace = &trace;
     platform.install();
+    // Its replies enter the game through the bridge's entry point, as a phone's do.
+    desktop::AdHost ads(opt.ads, tessaloo_bridge_receive, &trace);
+    platform.adHost = &ads;
     desktop::SdlMixerAudio mixer;
     desktop::TracingAudio traced(mixer, trace, opt.assets);
     tl::AudioEngine::setBackend(trace.isOpen() ? static_cast<tl::AudioBackend*>(&traced) : &mixer);
@@ -384,16 +493,15 @@ int main(int argc, char** argv) {
         director->replaceScene(start->createScene(), 0);
     }
 
-    Game game(opt, platform, trace);
+    Game game(opt, platform, trace, ads);
     int status = 0;
     {
         std::unique_ptr<desktop::ScriptRunner> runner;
         // The runner's shots read whatever backend is drawing at the time.
-        if (!opt.script.empty())
-            runner = std::make_unique<desktop::ScriptRunner>(std::move(script), trace, opt.shots, [](const std::string& path) {
-                auto* backend = tl::Renderer::instance().backend();
-                return backend && writeShot(*backend, path);
-            });
+        if (!opt.script.empty()) {
+            runner = std::make_unique<desktop::ScriptRunner>(std::move(script), trace, opt.shots, writeShot);
+            runner->setInputFilter(&ads);
+        }
         status = opt.headless ? game.runHeadless(runner.get()) : game.runWindowed(runner.get());
     }
 
@@ -401,6 +509,7 @@ int main(int argc, char** argv) {
     settings.flush();
     settings.setWriteObserver(nullptr);
     director->reset();
+    platform.adHost = nullptr;
     tl::AudioEngine::setBackend(nullptr);
     tl::setLogSink(nullptr);
     SDL_Quit();

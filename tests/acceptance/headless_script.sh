@@ -18,7 +18,8 @@ SCRIPT
   --shots "$work/shots" 2>"$work/stderr.txt"
 
 fail() { echo "FAIL: $*"; echo "--- trace"; cat "$work/trace.jsonl"; echo "--- stderr"; cat "$work/stderr.txt"; exit 1; }
-grep -q '"event":"scene","class":"Scene"' "$work/trace.jsonl" || fail "no scene event"
+grep -q '"event":"scene","class":"Policy"' "$work/trace.jsonl" || fail "the launch did not open on the policy screen"
+grep -q '"event":"setting","key":"useCase"' "$work/trace.jsonl" || fail "the launch values were not written"
 grep -q '"event":"shot".*"ok":true' "$work/trace.jsonl" || fail "no successful shot"
 grep -q '"event":"unmatched","selector":"@no-such-node"' "$work/trace.jsonl" || fail "unmatched selector not traced"
 grep -q '"event":"quit"' "$work/trace.jsonl" || fail "no quit"

@@ -16,7 +16,10 @@ namespace {
 
 class MusicTest : public ::testing::Test {
 protected:
-    void SetUp() override { h.launch(); }
+    void SetUp() override {
+        h.launch();
+        h.audio().clear();  // the first screen sets the music volume as it is made
+    }
     Settings& settings() { return Settings::instance(); }
     test::Harness h;
 };
