@@ -3,12 +3,14 @@
 #include <array>
 
 #include "frontend/Policy.h"
+#include "frontend/Splash.h"
 
 namespace {
 
 // Each screen adds its row when it lands.
 const std::array kScreens{
     StartableScreen{"Policy", &Policy::createScene},
+    StartableScreen{"Splash", &Splash::createScene},
 };
 
 }  // namespace

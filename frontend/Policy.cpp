@@ -5,6 +5,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/media/TextureCache.h"
+#include "frontend/Splash.h"
+#include "scenes/base/SceneOf.h"
 
 using namespace tl;
 
@@ -12,13 +14,7 @@ namespace {
 constexpr float kHandOverDelay = 0.4f;
 }
 
-Scene* Policy::createScene() {
-    Scene* scene = Scene::create();
-    if (scene) {
-        if (Policy* layer = Policy::create()) scene->addChild(layer);
-    }
-    return scene;
-}
+Scene* Policy::createScene() { return sceneOf<Policy>(); }
 
 Policy* Policy::create() { return makeAutoreleased<Policy>(); }
 
@@ -38,4 +34,4 @@ void Policy::onEnterTransitionDidFinish() {
                      }}});
 }
 
-Scene* Policy::createNextScene() { return nullptr; }
+Scene* Policy::createNextScene() { return Splash::createScene(); }

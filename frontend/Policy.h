@@ -15,6 +15,6 @@ public:
     bool init() override;
     void onEnterTransitionDidFinish() override;
 
-    // The screen that follows; null until the splash is in the game.
+    // The screen that follows: the splash.
     static tl::Scene* createNextScene();
 };

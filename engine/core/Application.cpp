@@ -1,6 +1,7 @@
 #include "engine/core/Application.h"
 
 #include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/store/Settings.h"
 
 namespace tl {
@@ -19,6 +20,14 @@ Application::~Application() {
 }
 
 Application* Application::getInstance() { return gInstance; }
+
+void Application::openURL(const std::string& url) {
+    if (UrlOpener* opener = platform().urlOpener) {
+        opener->openUrl(url);
+    } else {
+        logTagged("app", "no way to open %s here", url.c_str());
+    }
+}
 
 namespace lifecycle {
 

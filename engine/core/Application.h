@@ -2,6 +2,8 @@
 // of launching, and the trips to the background and back. One per process.
 #pragma once
 
+#include <string>
+
 namespace tl {
 
 class Application {
@@ -12,6 +14,10 @@ public:
     Application& operator=(const Application&) = delete;
 
     static Application* getInstance();
+
+    // Store pages and web pages leave the game here, to the platform's opener; without one the
+    // address is only logged.
+    static void openURL(const std::string& url);
 
     virtual void initGLContextAttrs() {}
     virtual bool applicationDidFinishLaunching() = 0;

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "app/Servers.h"
 #include "app/SettingsKeys.h"
 #include "app/StartableScreens.h"
 #include "bridge/NativeEntry.h"
@@ -28,12 +29,14 @@
 #include "engine/media/Audio.h"
 #include "engine/media/Capture.h"
 #include "engine/media/Image.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/Settings.h"
 #include "platform/desktop/AdHost.h"
+#include "promotion/Promotion.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "platform/desktop/Script.h"
 #include "platform/desktop/ScriptRunner.h"
@@ -53,6 +56,7 @@ struct Options {
     bool seeded = false;
     uint64_t seed = 0;
     desktop::AdHostOptions ads;
+    std::string promoUrl, privacyUrl;
 };
 
 void usage() {
@@ -79,6 +83,10 @@ void usage() {
         "                      (env TESSALOO_INTERSTITIAL_SECONDS; default 4); it can be closed after 2 s\n"
         "  --gallery DIR       where saved photos are copied (env TESSALOO_GALLERY; default: Tessaloo in\n"
         "                      the pictures folder, $XDG_PICTURES_DIR or ~/Pictures)\n"
+        "  --promo-url URL     the maker's promotion server, e.g. http://127.0.0.1:8765 (env\n"
+        "                      TESSALOO_PROMO_URL; default none: no request leaves the machine and\n"
+        "                      every promotion panel shows its default)\n"
+        "  --privacy-url URL   the maker's privacy page (env TESSALOO_PRIVACY_URL; default none)\n"
         "  --help              this text\n"
         "In the window: the left mouse button is the finger, Escape is Back, Backspace is Backspace,\n"
         "minimising sends the game to the background, closing quits.\n"
@@ -122,6 +130,8 @@ bool parse(int argc, char** argv, Options& o) {
     o.assets = envOr("TESSALOO_ASSETS", TESSALOO_DEFAULT_ASSETS);
     o.data = envOr("TESSALOO_DATA", defaultDataDir());
     o.ads.galleryDir = envOr("TESSALOO_GALLERY", "");
+    o.promoUrl = envOr("TESSALOO_PROMO_URL", "");
+    o.privacyUrl = envOr("TESSALOO_PRIVACY_URL", "");
     double number = 0;
     if (std::string v = envOr("TESSALOO_ADS", ""); !v.empty() && !adsSwitch(v, o.ads.adsOn)) return false;
     if (std::string v = envOr("TESSALOO_BANNER_HEIGHT", ""); !v.empty()) {
@@ -175,6 +185,10 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a == "--interstitial-seconds") {
             if (!value(v) || !positive("--interstitial-seconds", v, number)) return false;
             o.ads.interstitialSeconds = number;
+        } else if (a == "--promo-url") {
+            if (!value(o.promoUrl)) return false;
+        } else if (a == "--privacy-url") {
+            if (!value(o.privacyUrl)) return false;
         } else if (a == "--gallery") {
             if (!value(o.ads.galleryDir)) return false;
         } else {
@@ -485,6 +499,8 @@ int main(int argc, char** argv) {
         SDL_Point size = defaultWindowSize();
         director->setOpenGLView(tl::View::create(GameApp::kViewName, {float(size.x), float(size.y)}));
     }
+    setPromotionServer(opt.promoUrl);
+    servers().privacyPage = opt.privacyUrl;
     tessaloo_app_init();
     tl::lifecycle::launch();
     if (start) {
@@ -506,6 +522,9 @@ int main(int argc, char** argv) {
     }
 
     // Settings reach the disk before the process goes, however it ends.
+    // No transfer outlives the game, and none reports into a torn-down engine.
+    Promotion::shutdown();
+    tl::network::HttpClient::destroyInstance();
     settings.flush();
     settings.setWriteObserver(nullptr);
     director->reset();

@@ -67,6 +67,10 @@ class ScriptRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         h.launch();
+        // A scene of the test's own, so the launch's screens moving on cannot take the button away.
+        tl::Director::getInstance()->replaceScene(tl::Scene::create(), 0);
+        h.step();
+        firstFrame = tl::Director::getInstance()->getTotalFrames();
         auto* bg = tl::Node::create();
         bg->setName("bg");
         button = tl::Node::create();
@@ -79,11 +83,11 @@ protected:
         listener->onTouchBegan = [this](tl::Touch* t, tl::Event*) {
             seen.push_back("began " + std::to_string(int(t->getLocation().x)) + "," +
                            std::to_string(int(t->getLocation().y)) + " @" +
-                           std::to_string(tl::Director::getInstance()->getTotalFrames()));
+                           std::to_string(tl::Director::getInstance()->getTotalFrames() - firstFrame));
             return true;
         };
         listener->onTouchEnded = [this](tl::Touch*, tl::Event*) {
-            seen.push_back("ended @" + std::to_string(tl::Director::getInstance()->getTotalFrames()));
+            seen.push_back("ended @" + std::to_string(tl::Director::getInstance()->getTotalFrames() - firstFrame));
         };
         tl::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener, button);
     }
@@ -97,6 +101,7 @@ protected:
     test::Harness h;
     tl::Node* button = nullptr;
     std::vector<std::string> seen;
+    long firstFrame = 0;  // frames are counted from the script's start
 };
 
 TEST_F(ScriptRunnerTest, ATapOnASelectorHitsTheCentreAndLiftsOneFrameLater) {

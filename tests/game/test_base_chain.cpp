@@ -1,7 +1,6 @@
 // What the class chain gives every screen: the banner layout, the "loading an ad" overlay with its
 // timings and the close report, the sound button, the touch gate and scene changes.
 #include <gtest/gtest.h>
-#include <jansson.h>
 
 #include <cmath>
 #include <optional>
@@ -26,20 +25,9 @@ using namespace tl;
 namespace {
 
 // The method names of the messages sent so far, in order.
-std::vector<std::string> sentNames(test::Harness& h) {
-    std::vector<std::string> names;
-    for (const std::string& text : h.platform().sentMessages) {
-        json_t* root = json_loads(text.c_str(), 0, nullptr);
-        const char* name = json_string_value(json_object_get(root, "calling_method_name"));
-        names.push_back(name ? name : "?");
-        json_decref(root);
-    }
-    return names;
-}
-
 int countSent(test::Harness& h, const std::string& name) {
     int n = 0;
-    for (const std::string& s : sentNames(h)) n += s == name;
+    for (const std::string& s : h.sentMessageNames()) n += s == name;
     return n;
 }
 
@@ -75,7 +63,7 @@ TEST_F(BaseChainTest, AKnownBannerShrinksTheScreenTowardsItsBottomEdge) {
     // Lower edge fixed; the top 96 of 1920 pixels (48 design points) are left to the banner.
     EXPECT_EQ(screen->convertToWorldSpace({0, 0}), (Vec2{0, 0}));
     EXPECT_NEAR(screen->convertToWorldSpace({0, 960}).y, 912, 1e-3);
-    EXPECT_EQ(sentNames(h), (std::vector<std::string>{"showAd"}));
+    EXPECT_EQ(h.sentMessageNames(), (std::vector<std::string>{"showAd"}));
     EXPECT_EQ(h.countLog("scale of scene 0.95"), 1u);
 }
 
@@ -91,7 +79,7 @@ TEST_F(BaseChainTest, WithoutAKnownBannerTheLayoutOnlyAsksForOneWhenBannersAreAl
         settings().setBool(keys::bannerAllowed, c.allowed);
         screen->setSceneScale(screen);
         EXPECT_FLOAT_EQ(screen->getScaleY(), 1.0f);
-        EXPECT_EQ(sentNames(h), c.sent);
+        EXPECT_EQ(h.sentMessageNames(), c.sent);
     }
     // The request waits for the answer on that layer, in its own group.
     int inGroup = 0;
@@ -110,7 +98,7 @@ TEST_F(BaseChainTest, TheBannerAnswerWithItsHeightLaysOutTheNextScreen) {
     settings().setBool(keys::bannerAllowed, true);
     Director::getInstance()->getOpenGLView()->setFrameSize({640, 960});
     screen->loadBannerAd(screen);
-    ASSERT_EQ(sentNames(h), (std::vector<std::string>{"loadAdMobBanner"}));
+    ASSERT_EQ(h.sentMessageNames(), (std::vector<std::string>{"loadAdMobBanner"}));
 
     tessaloo_bridge_receive(R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"96"}})");
     h.step(2);
@@ -120,7 +108,7 @@ TEST_F(BaseChainTest, TheBannerAnswerWithItsHeightLaysOutTheNextScreen) {
     test::HostScreen* next = test::showHostScreen(h);
     next->loadBannerAd(next);
     EXPECT_FLOAT_EQ(next->getScaleY(), 0.9f);
-    EXPECT_EQ(sentNames(h).back(), "showAd");
+    EXPECT_EQ(h.sentMessageNames().back(), "showAd");
 }
 
 // --- Interstitial overlay ------------------------------------------------------------------------
@@ -166,7 +154,7 @@ TEST_F(BaseChainTest, TheOverlayGoesUpAtOnceOverTheScreen) {
     EXPECT_FALSE(screen->menu->isEnabled());
     EXPECT_FLOAT_EQ(screen->getScaleY(), 1.0f);
     EXPECT_EQ(settings().getBool(keys::isOnLoading), true);
-    EXPECT_EQ(sentNames(h), (std::vector<std::string>{"hideAd", "requestAdMobInterstitial"}));
+    EXPECT_EQ(h.sentMessageNames(), (std::vector<std::string>{"hideAd", "requestAdMobInterstitial"}));
     ASSERT_NE(screen->bar(), nullptr);
     EXPECT_FLOAT_EQ(screen->bar()->getPercentage(), 0);
     EXPECT_EQ(screen->bar()->getPosition(), (Vec2{320, 480 - 0.34f * 960}));

@@ -11,6 +11,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/store/Settings.h"
 #include "frontend/Policy.h"
+#include "frontend/Splash.h"
 #include "support/Harness.h"
 #include "support/HostScreen.h"
 
@@ -68,9 +69,19 @@ TEST(PolicyTest, TheLaunchOpensOnAPlainSceneWithOnlyThePolicyLayerAndNoInput) {
     ASSERT_EQ(scene->getChildrenCount(), 1u);
     EXPECT_NE(dynamic_cast<Policy*>(scene->getChildren()[0]), nullptr);
     EXPECT_EQ(EventDispatcher::instance().listenerCount(), 0u);
-    h.advance(1);
-    EXPECT_EQ(h.runningScene(), scene) << "nothing follows until the splash is in the game";
-    EXPECT_EQ(h.countLog("load next scene crash"), 0u);
+}
+
+TEST(PolicyTest, TheSplashFollowsFourTenthsOfASecondAfterTheScreenAppeared) {
+    test::Harness h;
+    h.launch();
+    h.advance(0.38);
+    EXPECT_FALSE(Director::getInstance()->isInTransition());
+    h.advance(0.05);
+    EXPECT_TRUE(Director::getInstance()->isInTransition());
+    h.advance(0.4);
+    Scene* scene = h.runningScene();
+    ASSERT_EQ(scene->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<Splash*>(scene->getChildren()[0]), nullptr);
 }
 
 }  // namespace

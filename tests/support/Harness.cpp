@@ -1,10 +1,15 @@
 #include "support/Harness.h"
 
+#include <jansson.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
 #include "app/GameApp.h"
+#include "app/Servers.h"
+#include "engine/net/HttpClient.h"
+#include "promotion/Promotion.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
@@ -29,7 +34,16 @@ TempDir::~TempDir() {
     if (!path_.empty()) std::filesystem::remove_all(path_, ec);
 }
 
+// Each test starts without a promotion server, a promotion object or pending transfers.
+void Harness::endNetworkUse() {
+    Promotion::shutdown();
+    network::HttpClient::destroyInstance();
+    setPromotionServer("");
+    servers().privacyPage.clear();
+}
+
 Harness::Harness() : dir_(tmp_.path()), log_(std::make_shared<LogCapture>()) {
+    endNetworkUse();
     Director::getInstance()->reset();
     auto capture = log_;
     setLogSink([capture](std::string_view tag, std::string_view line) {
@@ -47,6 +61,7 @@ Harness::Harness() : dir_(tmp_.path()), log_(std::make_shared<LogCapture>()) {
 }
 
 Harness::~Harness() {
+    endNetworkUse();
     Director::getInstance()->reset();
     AudioEngine::setBackend(nullptr);
     platform_.uninstall();
@@ -92,6 +107,17 @@ size_t Harness::countLog(const std::string& fragment) const {
     for (const auto& l : log_->lines)
         if (l.find(fragment) != std::string::npos) ++n;
     return n;
+}
+
+std::vector<std::string> Harness::sentMessageNames() const {
+    std::vector<std::string> names;
+    for (const std::string& text : platform_.sentMessages) {
+        json_t* root = json_loads(text.c_str(), 0, nullptr);
+        const char* name = json_string_value(json_object_get(root, "calling_method_name"));
+        names.push_back(name ? name : "?");
+        json_decref(root);
+    }
+    return names;
 }
 
 Scene* Harness::runningScene() const { return Director::getInstance()->getRunningScene(); }

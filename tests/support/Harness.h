@@ -63,6 +63,8 @@ public:
 
     tl::RecordingAudio& audio() { return audio_; }
     tl::HeadlessPlatform& platform() { return platform_; }
+    // The "calling_method_name" of every bridge message sent so far, in order ("?" for one without).
+    std::vector<std::string> sentMessageNames() const;
     const std::string& writableDir() const { return dir_; }
     tl::Scene* runningScene() const;
 
@@ -71,6 +73,7 @@ public:
     void enterForeground();
 
 private:
+    static void endNetworkUse();
     struct LogCapture {
         std::vector<std::string> lines;
     };

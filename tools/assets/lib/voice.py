@@ -17,13 +17,18 @@ WORDS_PER_MINUTE = 145
 PITCH = 75  # espeak-ng's 0..99; 50 is the voice's own
 
 
+def speak(text, wav, voice=VOICE, speed=WORDS_PER_MINUTE, pitch=PITCH):
+    """Reads `text` aloud into the WAV file `wav`."""
+    espeak = require_tool("espeak-ng", "speech synthesiser")
+    cmd = [espeak, "-v", voice, "-s", str(speed), "-p", str(pitch), "-w", str(wav), "--", text]
+    result = subprocess.run(cmd, capture_output=True, text=True)
+    if result.returncode != 0 or not Path(wav).exists():
+        raise GeneratorError(f"espeak-ng could not speak {text!r}: {result.stderr.strip()}")
+
+
 def write_line(out, rel, text, voice=VOICE, speed=WORDS_PER_MINUTE, pitch=PITCH, bitrate=64):
     """Speaks `text` into the MP3 asset `rel` and records it in the output."""
-    espeak = require_tool("espeak-ng", "speech synthesiser")
     with tempfile.TemporaryDirectory(prefix="tessaloo-voice-") as temp:
         wav = Path(temp) / "line.wav"
-        cmd = [espeak, "-v", voice, "-s", str(speed), "-p", str(pitch), "-w", str(wav), "--", text]
-        result = subprocess.run(cmd, capture_output=True, text=True)
-        if result.returncode != 0 or not wav.exists():
-            raise GeneratorError(f"espeak-ng could not speak {rel}: {result.stderr.strip()}")
+        speak(text, wav, voice, speed, pitch)
         sound.encode_mp3(out, rel, wav, bitrate)

@@ -1,0 +1,582 @@
+// One transfer thread per session, driving a curl multi handle: feeds and promotion images are few and
+// small, so a single thread multiplexing every transfer costs one stack instead of one per request,
+// and it can be woken at once to take new work or to drop everything (shutdown, a director reset).
+//
+// Threads: the main thread owns the session state (ids, epochs, the owner's handlers); the transfer
+// thread owns the curl handles and temp files and sees only plain copies of URLs, paths and limits.
+// Outcomes travel back as main-loop work that holds a weak pointer to the session state, so work left
+// in the queue after the session is gone does nothing. Director::reset clears the queue: a watch kept
+// in it while transfers are pending notices the clear and starts a new epoch, and whatever belonged
+// to the old one is never delivered.
+#include "engine/net/Transfer.h"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string_view>
+#include <thread>
+
+#include "engine/core/Director.h"
+
+namespace tl::network {
+
+namespace {
+
+constexpr long kMaxRedirects = 5;
+constexpr const char* kProtocols = "http,https";
+constexpr auto kProgressInterval = std::chrono::milliseconds(100);
+
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+long toMillis(double seconds) {
+    double ms = seconds * 1000.0;
+    if (!(ms >= 1)) return 1;  // also catches NaN
+    if (ms > 24.0 * 3600 * 1000) return 24L * 3600 * 1000;
+    return static_cast<long>(ms);
+}
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string errnoText(const char* what, const std::string& path) {
+    return std::string(what) + " " + path + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+bool isWebAddress(const std::string& url) {
+    auto startsWith = [&](std::string_view prefix) {
+        if (url.size() <= prefix.size()) return false;
+        for (size_t i = 0; i < prefix.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+        return true;
+    };
+    return startsWith("http://") || startsWith("https://");
+}
+
+// --- the transfer thread -------------------------------------------------------------------------
+
+namespace {
+
+struct Job {
+    uint64_t id = 0;
+    std::string url;
+    std::string filePath;
+    TransferLimits limits;
+    bool wantProgress = false;
+};
+
+// Where the transfer thread sends what it learns; both run on the transfer thread and only post.
+struct Reports {
+    std::function<void(uint64_t id, std::shared_ptr<TransferOutcome>)> done;
+    std::function<void(uint64_t id, int64_t total, int64_t received)> progress;
+};
+
+class TransferThread {
+public:
+    explicit TransferThread(Reports reports) : reports_(std::move(reports)) {
+        initCurlOnce();
+        multi_ = curl_multi_init();
+        thread_ = std::thread([this] { run(); });
+    }
+
+    ~TransferThread() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        curl_multi_wakeup(multi_);
+        thread_.join();
+        curl_multi_cleanup(multi_);
+    }
+
+    void submit(std::vector<Job> jobs) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            for (Job& job : jobs) incoming_.push_back(std::move(job));
+        }
+        curl_multi_wakeup(multi_);
+    }
+
+    // Drops everything submitted so far, running or not. Never blocks on the transfer thread: it may be
+    // called while the main-loop queue is locked.
+    void abandonAll() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            incoming_.clear();
+            abandon_ = true;
+        }
+        curl_multi_wakeup(multi_);
+    }
+
+private:
+    struct Active {
+        TransferThread* owner = nullptr;
+        Job job;
+        CURL* easy = nullptr;
+        char errorText[CURL_ERROR_SIZE] = {};
+        std::vector<char> body;
+        uint64_t received = 0;
+        bool tooLarge = false;
+        bool fileFailed = false;
+        std::string fileError;
+        int fd = -1;
+        std::string tmpPath;
+        bool progressSent = false;
+        std::chrono::steady_clock::time_point lastProgress;
+    };
+
+    void run() {
+        std::vector<std::unique_ptr<Active>> active;
+        for (;;) {
+            std::vector<Job> fresh;
+            bool abandon = false;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (stop_) break;
+                fresh.swap(incoming_);
+                abandon = std::exchange(abandon_, false);
+            }
+            if (abandon) {
+                for (auto& a : active) drop(*a);
+                active.clear();
+            }
+            for (Job& job : fresh) {
+                auto a = std::make_unique<Active>();
+                a->owner = this;
+                a->job = std::move(job);
+                if (begin(*a)) {
+                    active.push_back(std::move(a));
+                } else {
+                    auto out = std::make_shared<TransferOutcome>();
+                    out->failure = TransferOutcome::Failure::Network;
+                    out->error = "cannot set up the transfer";
+                    reports_.done(a->job.id, std::move(out));
+                }
+            }
+
+            int running = 0;
+            curl_multi_perform(multi_, &running);
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+                if (msg->msg != CURLMSG_DONE) continue;
+                auto it = std::find_if(active.begin(), active.end(),
+                                       [&](const auto& a) { return a->easy == msg->easy_handle; });
+                if (it == active.end()) continue;
+                std::unique_ptr<Active> a = std::move(*it);
+                active.erase(it);
+                CURLcode result = msg->data.result;
+                auto out = finish(*a, result);
+                reports_.done(a->job.id, std::move(out));
+            }
+            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        }
+        for (auto& a : active) drop(*a);
+    }
+
+    bool begin(Active& a) {
+        a.easy = curl_easy_init();
+        if (!a.easy) return false;
+        const TransferLimits& l = a.job.limits;
+        CURL* e = a.easy;
+        curl_easy_setopt(e, CURLOPT_URL, a.job.url.c_str());
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, kProtocols);
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, toMillis(l.connectSeconds));
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, toMillis(l.totalSeconds));
+        if (l.maxBytes > 0)
+            curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(l.maxBytes));
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // the cap counts decoded bytes
+        curl_easy_setopt(e, CURLOPT_USERAGENT, "Tessaloo");
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, a.errorText);
+        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &TransferThread::onHeader);
+        curl_easy_setopt(e, CURLOPT_HEADERDATA, &a);
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &TransferThread::onBody);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, &a);
+        if (curl_multi_add_handle(multi_, e) != CURLM_OK) {
+            curl_easy_cleanup(e);
+            a.easy = nullptr;
+            return false;
+        }
+        return true;
+    }
+
+    // A status line starts a new response (a redirect, a "100 Continue"): only the last one's body is
+    // kept, so whatever an earlier one sent is forgotten.
+    static size_t onHeader(char* data, size_t size, size_t count, void* user) {
+        auto& a = *static_cast<Active*>(user);
+        size_t len = size * count;
+        if (len >= 5 && std::memcmp(data, "HTTP/", 5) == 0) {
+            a.received = 0;
+            a.body.clear();
+            if (a.fd >= 0 && (::ftruncate(a.fd, 0) != 0 || ::lseek(a.fd, 0, SEEK_SET) != 0)) {
+                a.fileFailed = true;
+                a.fileError = errnoText("cannot rewind", a.tmpPath);
+                return 0;
+            }
+        }
+        return len;
+    }
+
+    static size_t onBody(char* data, size_t size, size_t count, void* user) {
+        auto& a = *static_cast<Active*>(user);
+        size_t len = size * count;
+        if (a.received + len > a.job.limits.maxBytes) {
+            a.tooLarge = true;
+            return 0;  // anything but len aborts the transfer
+        }
+        if (!a.job.filePath.empty()) {
+            // An error page is not the file: it is counted against the cap, never written.
+            long status = 0;
+            curl_easy_getinfo(a.easy, CURLINFO_RESPONSE_CODE, &status);
+            if (status < 200 || status > 299) {
+                a.received += len;
+                return len;
+            }
+            if (a.fd < 0 && !openTemp(a)) return 0;
+            if (!writeAll(a, data, len)) return 0;
+        } else {
+            a.body.insert(a.body.end(), data, data + len);
+        }
+        a.received += len;
+        if (a.job.wantProgress) {
+            auto now = std::chrono::steady_clock::now();
+            if (!a.progressSent || now - a.lastProgress >= kProgressInterval) {
+                a.progressSent = true;
+                a.lastProgress = now;
+                a.owner->reports_.progress(a.job.id, announcedLength(a), static_cast<int64_t>(a.received));
+            }
+        }
+        return len;
+    }
+
+    static int64_t announcedLength(Active& a) {
+        curl_off_t length = -1;
+        if (curl_easy_getinfo(a.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK) return -1;
+        return length < 0 ? -1 : static_cast<int64_t>(length);
+    }
+
+    // The temp file sits beside the target, so the final rename never crosses filesystems.
+    static bool openTemp(Active& a) {
+        static std::atomic<unsigned> counter{0};
+        a.tmpPath = a.job.filePath + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        a.fd = ::open(a.tmpPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (a.fd < 0) {
+            a.fileFailed = true;
+            a.fileError = errnoText("cannot create", a.tmpPath);
+            a.tmpPath.clear();
+            return false;
+        }
+        return true;
+    }
+
+    static bool writeAll(Active& a, const char* data, size_t len) {
+        while (len > 0) {
+            ssize_t n = ::write(a.fd, data, len);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                a.fileFailed = true;
+                a.fileError = errnoText("cannot write", a.tmpPath);
+                return false;
+            }
+            data += n;
+            len -= static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+    // Whole file: fsync, close, rename over the target, fsync the folder (some filesystems cannot sync
+    // a folder and say so with EINVAL; the file is in place either way).
+    static bool commitFile(Active& a) {
+        if (a.fd < 0 && !openTemp(a)) return false;  // an empty body is still a file
+        bool ok = ::fsync(a.fd) == 0;
+        if (!ok) a.fileError = errnoText("cannot sync", a.tmpPath);
+        if (::close(a.fd) != 0 && ok) {
+            ok = false;
+            a.fileError = errnoText("cannot close", a.tmpPath);
+        }
+        a.fd = -1;
+        if (ok && ::rename(a.tmpPath.c_str(), a.job.filePath.c_str()) != 0) {
+            ok = false;
+            a.fileError = errnoText("cannot rename to", a.job.filePath);
+        }
+        if (!ok) return false;
+        a.tmpPath.clear();
+        std::string folder = folderOf(a.job.filePath);
+        int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            (void)::fsync(dir);
+            ::close(dir);
+        }
+        return true;
+    }
+
+    static void discardFile(Active& a) {
+        if (a.fd >= 0) ::close(a.fd);
+        a.fd = -1;
+        if (!a.tmpPath.empty()) ::unlink(a.tmpPath.c_str());
+        a.tmpPath.clear();
+    }
+
+    std::shared_ptr<TransferOutcome> finish(Active& a, CURLcode result) {
+        using Failure = TransferOutcome::Failure;
+        auto out = std::make_shared<TransferOutcome>();
+        long status = 0;
+        curl_easy_getinfo(a.easy, CURLINFO_RESPONSE_CODE, &status);
+        bool toFile = !a.job.filePath.empty();
+        if (result == CURLE_OK) {
+            if (toFile && (status < 200 || status > 299)) {
+                out->failure = Failure::HttpStatus;
+                out->error = "HTTP status " + std::to_string(status);
+            } else if (toFile && !commitFile(a)) {
+                out->failure = Failure::File;
+                out->error = a.fileError;
+            } else {
+                out->status = status;
+                if (toFile && a.job.wantProgress) {
+                    int64_t n = static_cast<int64_t>(a.received);
+                    reports_.progress(a.job.id, n, n);  // the final count, whatever was throttled
+                }
+                if (!toFile) out->body = std::move(a.body);
+            }
+        } else if (a.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+            out->failure = Failure::TooLarge;
+            out->error = "response over the limit of " + std::to_string(a.job.limits.maxBytes) + " bytes";
+        } else if (a.fileFailed) {
+            out->failure = Failure::File;
+            out->error = a.fileError;
+        } else if (result == CURLE_UNSUPPORTED_PROTOCOL) {
+            out->failure = Failure::BadUrl;
+            out->error = a.errorText[0] ? a.errorText : curl_easy_strerror(result);
+        } else {
+            out->failure = Failure::Network;
+            out->error = a.errorText[0] ? a.errorText : curl_easy_strerror(result);
+        }
+        if (!out->ok()) discardFile(a);
+        release(a);
+        return out;
+    }
+
+    void release(Active& a) {
+        if (!a.easy) return;
+        curl_multi_remove_handle(multi_, a.easy);
+        curl_easy_cleanup(a.easy);
+        a.easy = nullptr;
+    }
+
+    void drop(Active& a) {
+        release(a);
+        discardFile(a);
+    }
+
+    Reports reports_;
+    CURLM* multi_ = nullptr;
+    std::mutex mutex_;  // guards the three below
+    std::vector<Job> incoming_;
+    bool abandon_ = false;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+}  // namespace
+
+// --- the main-thread side ------------------------------------------------------------------------
+
+struct TransferSession::State : std::enable_shared_from_this<TransferSession::State> {
+    struct Entry {
+        std::string url;
+        std::string filePath;
+        bool toFile = false;
+        bool wantProgress = false;
+        bool handedOff = false;
+        uint64_t epoch = 0;
+    };
+
+    uint64_t add(Entry entry) {
+        sweep();
+        uint64_t id = nextId++;
+        entry.epoch = epoch;
+        entries[id] = std::move(entry);
+        queueWatch();
+        return id;
+    }
+
+    Handlers handlers;
+    TransferLimits limits;
+    std::map<uint64_t, Entry> entries;
+    uint64_t nextId = 1;
+    uint64_t epoch = 0;
+    bool watchQueued = false;
+    bool closed = false;
+    std::unique_ptr<TransferThread> thread;
+
+    // Sits in the main-loop queue while transfers are pending. Run: the next frame has begun.
+    // Destroyed unrun: the queue was cleared (Director::reset) - this runs with the queue locked, so
+    // it only flips flags: no posting, no callbacks, nothing released.
+    struct Watch {
+        std::weak_ptr<State> state;
+        bool ran = false;
+        ~Watch() {
+            if (ran) return;
+            if (auto s = state.lock()) s->queueCleared();
+        }
+    };
+
+    void queueWatch() {
+        if (watchQueued || closed) return;
+        watchQueued = true;
+        auto watch = std::make_shared<Watch>();
+        watch->state = weak_from_this();
+        Director::getInstance()->performInMainThread([watch] {
+            watch->ran = true;
+            if (auto s = watch->state.lock()) s->frameStarted();
+        });
+    }
+
+    void queueCleared() {
+        watchQueued = false;
+        ++epoch;
+        if (thread) thread->abandonAll();
+    }
+
+    // Forgets the transfers of earlier epochs and tells the owner, from a safe place on the main loop.
+    void sweep() {
+        std::vector<uint64_t> lost;
+        for (auto it = entries.begin(); it != entries.end();) {
+            if (it->second.epoch != epoch) {
+                lost.push_back(it->first);
+                it = entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (!lost.empty() && handlers.abandoned) handlers.abandoned(lost);
+    }
+
+    void frameStarted() {
+        watchQueued = false;
+        auto keep = shared_from_this();  // a handler below may destroy the session
+        sweep();
+        if (closed) return;
+        std::vector<Job> jobs;
+        std::vector<std::pair<uint64_t, TransferOutcome>> refused;
+        for (auto& [id, e] : entries) {
+            if (e.handedOff) continue;
+            e.handedOff = true;
+            // Refused here, before any socket or file is touched.
+            TransferOutcome out;
+            if (!isWebAddress(e.url)) {
+                out.failure = TransferOutcome::Failure::BadUrl;
+                out.error = "not an http or https address: " + e.url;
+            } else if (e.toFile && e.filePath.empty()) {
+                out.failure = TransferOutcome::Failure::File;
+                out.error = "no storage path for " + e.url;
+            }
+            if (!out.ok()) {
+                refused.emplace_back(id, std::move(out));
+                continue;
+            }
+            jobs.push_back(Job{id, e.url, e.filePath, limits, e.wantProgress});
+        }
+        if (!jobs.empty()) {
+            if (!thread) thread = makeThread();
+            thread->submit(std::move(jobs));
+        }
+        if (!entries.empty()) queueWatch();
+        for (auto& [id, out] : refused) {
+            if (closed) return;
+            deliver(id, out);
+        }
+    }
+
+    std::unique_ptr<TransferThread> makeThread() {
+        std::weak_ptr<State> weak = weak_from_this();
+        Reports reports;
+        reports.done = [weak](uint64_t id, std::shared_ptr<TransferOutcome> out) {
+            Director::getInstance()->performInMainThread([weak, id, out] {
+                if (auto s = weak.lock()) s->deliver(id, *out);
+            });
+        };
+        reports.progress = [weak](uint64_t id, int64_t total, int64_t received) {
+            Director::getInstance()->performInMainThread([weak, id, total, received] {
+                if (auto s = weak.lock()) s->progressed(id, total, received);
+            });
+        };
+        return std::make_unique<TransferThread>(std::move(reports));
+    }
+
+    void deliver(uint64_t id, TransferOutcome& out) {
+        if (closed) return;
+        auto keep = shared_from_this();
+        sweep();
+        auto it = entries.find(id);
+        if (it == entries.end() || closed) return;
+        entries.erase(it);
+        if (handlers.done) handlers.done(id, out);
+    }
+
+    void progressed(uint64_t id, int64_t total, int64_t received) {
+        if (closed) return;
+        auto it = entries.find(id);
+        if (it == entries.end() || it->second.epoch != epoch) return;
+        auto keep = shared_from_this();
+        if (handlers.progress) handlers.progress(id, total, received);
+    }
+};
+
+TransferSession::TransferSession(Handlers handlers) : state_(std::make_shared<State>()) {
+    state_->handlers = std::move(handlers);
+}
+
+TransferSession::~TransferSession() {
+    state_->closed = true;
+    state_->thread.reset();  // aborts every transfer, removes temp files, joins
+    state_->entries.clear();
+    // The handlers stay with the state: one of them may be running right now (it destroyed us).
+}
+
+TransferLimits& TransferSession::limits() {
+    return state_->limits;
+}
+
+uint64_t TransferSession::startToMemory(std::string url) {
+    State::Entry entry;
+    entry.url = std::move(url);
+    return state_->add(std::move(entry));
+}
+
+uint64_t TransferSession::startToFile(std::string url, std::string filePath, bool wantProgress) {
+    State::Entry entry;
+    entry.url = std::move(url);
+    entry.filePath = std::move(filePath);
+    entry.toFile = true;
+    entry.wantProgress = wantProgress;
+    return state_->add(std::move(entry));
+}
+
+size_t TransferSession::pending() const {
+    return static_cast<size_t>(
+        std::count_if(state_->entries.begin(), state_->entries.end(),
+                      [&](const auto& kv) { return kv.second.epoch == state_->epoch; }));
+}
+
+}  // namespace tl::network

@@ -1,0 +1,85 @@
+// The exit panel every activity, the level map and the photo screen lay over themselves. It owns the
+// Back key: the first press slides in "leave the game?" with yes and no; a second press (or no)
+// slides it out; yes ends the game. When the promotion server has sent its exit feed and icon sheet,
+// the panel also offers "rate us" and two of the maker's other apps, picked at random from the sheet.
+// While the panel is open the screen's touches and menu are off and the banner is hidden.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "scenes/base/loadAd.h"
+
+namespace tl {
+class Event;
+class EventListenerKeyboard;
+class EventListenerTouchOneByOne;
+class Menu;
+class Node;
+class Sprite;
+class Timeline;
+class Touch;
+enum class KeyCode;
+namespace network {
+class HttpClient;
+class HttpResponse;
+}  // namespace network
+}  // namespace tl
+
+class exitMenu : public loadAd {
+public:
+    static exitMenu* createExitMenu(tl::Menu* menu, loadAd* host);
+    static exitMenu* create(tl::Menu* menu, loadAd* host);
+    bool init(tl::Menu* menu, loadAd* host);
+    ~exitMenu() override;
+
+    void loadDefault();
+    // The answer of the reachability request: the promotional panel when the server is there.
+    void onHttpRequestCompleted(tl::network::HttpClient* client, tl::network::HttpResponse* response);
+
+    bool onTouchBegan(tl::Touch* touch, tl::Event* event);
+    void onKeyReleased(tl::KeyCode key, tl::Event* event);
+
+    void onExit() override;
+
+    bool isOpen() const { return open; }
+    bool isReady() const { return !notReady; }
+    bool isPromotional() const { return icon0 != nullptr; }
+    int getIconRow() const { return iconRow; }
+    tl::Node* getPanel() const { return panel; }
+    tl::Node* getButton(const std::string& name) const;
+    const std::array<std::string, 4>& getAppIds() const { return appIds; }
+
+private:
+    // Which parts of closing run: the delayed reopening of the screen's touches is left out when an
+    // icon opens a store page and reopens them itself.
+    void openPanel();
+    void closePanel(bool reopenTouchesLater = true);
+    void openAppOfIcon(int column);
+    // Loads a panel file, placed, drawn above the screen and held in its closed pose.
+    bool placePanel(const char* file);
+    void findDefaultButtons();
+    void listenForBack();
+    void showIconRow();
+    void layOutBanner();
+
+    loadAd* host = nullptr;  // not owned: the scene this panel sits on
+    tl::EventListenerTouchOneByOne* touchListener = nullptr;
+    tl::Node* no = nullptr;
+    tl::Node* yes = nullptr;
+    tl::Node* rateUs = nullptr;
+    tl::Node* text = nullptr;
+    tl::Sprite* icon0 = nullptr;
+    tl::Sprite* icon1 = nullptr;
+    tl::Menu* menu = nullptr;
+    tl::EventListenerKeyboard* keyListener = nullptr;  // fixed priority: removed by hand on exit
+    tl::Node* panel = nullptr;
+    tl::Timeline* timeline = nullptr;
+    bool open = false;
+    bool onMainMenu = false;
+    bool loading = false;
+    bool imageReady = false;
+    bool notReady = true;
+    int iconRow = 0;
+    std::array<std::string, 4> appIds;
+};

@@ -1,0 +1,272 @@
+// The promotion feed end to end against a real server on loopback: both feeds fetched and stored,
+// the three images downloaded whole, what is skipped once complete, and every way the server can
+// fail leaving nothing half-done behind.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "app/Servers.h"
+#include "app/SettingsKeys.h"
+#include "engine/net/HttpClient.h"
+#include "engine/store/Settings.h"
+#include "promotion/Promotion.h"
+#include "support/Harness.h"
+#include "support/LoopbackServer.h"
+
+using namespace tl;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kExitPath = "/quindle_extra/universal/back_exit.xml";
+constexpr const char* kPromoPath = "/quindle_extra/universal/start_universal_portrait.txt";
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class PromotionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setPromotionServer(server.url(""));
+        writeLaunchValues(LaunchReset::Policy);
+        writeLaunchValues(LaunchReset::Splash);
+    }
+    Settings& settings() { return Settings::instance(); }
+    std::string stored(const char* key) { return settings().getString(key, "?"); }
+    bool flag(const char* key) { return settings().getBool(key, false); }
+    std::string inData(const char* file) { return h.writableDir() + "/" + file; }
+
+    // Runs frames (really waiting, for the transfers' threads) until `done` or 10 s pass.
+    bool runUntil(const std::function<bool()>& done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < until) {
+            h.step(1);
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    // A few more frames with real waits, for things that must not happen.
+    void settle() {
+        for (int i = 0; i < 30; ++i) {
+            h.step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    void serveFeeds(const std::string& exitImage, const std::string& featuredImage, const std::string& sheetImage) {
+        exitFeed = "<ids>com.a,com.b,com.c,com.d</ids><img>" + exitImage + "</img>";
+        promoFeed = "p=on|q=on|useCase=3|load=4|show=2|apps=n1,n2,n3,n4|new=" + sheetImage + "|f=com.f|img=" +
+                    featuredImage;
+        server.route(kExitPath, 200, exitFeed);
+        server.route(kPromoPath, 200, promoFeed);
+    }
+    void serveImages() {
+        server.route("/exit.png", 200, "EXIT-SHEET-BYTES", "image/png");
+        server.route("/ad.png", 200, "FEATURED-BYTES", "image/png");
+        server.route("/new.png", 200, "NEW-SHEET-BYTES", "image/png");
+    }
+    bool noTempFiles() {
+        for (const auto& entry : fs::directory_iterator(h.writableDir())) {
+            const std::string name = entry.path().filename().string();
+            if (name.find(".png") != std::string::npos && name.find("Image.png") != name.size() - 9) return false;
+        }
+        return true;
+    }
+
+    test::Harness h;
+    test::LoopbackServer server;
+    std::string exitFeed, promoFeed;
+};
+
+TEST_F(PromotionTest, BothFeedsAndAllThreeImagesArriveAndAreRecorded) {
+    serveFeeds(server.url("/exit.png"), server.url("/ad.png"), server.url("/new.png"));
+    serveImages();
+    Promotion::instance()->callForLinks();
+
+    // The path is known as soon as the download starts; the file and its flag only once it is whole.
+    ASSERT_TRUE(runUntil([&] { return stored(keys::exitImagePath) != "NULL"; }));
+    EXPECT_EQ(stored(keys::exitImagePath), h.writableDir() + "/exitImage.png");
+    EXPECT_FALSE(flag(keys::downloadExitImageComplete));
+    EXPECT_FALSE(fs::exists(inData("exitImage.png")));
+
+    ASSERT_TRUE(runUntil([&] {
+        return flag(keys::downloadExitImageComplete) && flag(keys::downloadAdImageComplete) &&
+               flag(keys::downloadThumbImageComplete);
+    }));
+    EXPECT_EQ(stored(keys::rulesExitMetaResponce), exitFeed);
+    EXPECT_EQ(stored(keys::rulesMetaResponce), promoFeed);
+    EXPECT_EQ(settings().getInt(keys::useCase), 3);
+    EXPECT_EQ(settings().getInt(keys::load), 4);
+    EXPECT_EQ(settings().getInt(keys::show), 2);
+    EXPECT_TRUE(flag(keys::laodingImages));
+    struct Image {
+        const char* file;
+        const char* pathKey;
+        const char* bytes;
+    };
+    for (const Image& i : {Image{"exitImage.png", keys::exitImagePath, "EXIT-SHEET-BYTES"},
+                           Image{"adImage.png", keys::adImagePath, "FEATURED-BYTES"},
+                           Image{"newImage.png", keys::newImagePath, "NEW-SHEET-BYTES"}}) {
+        EXPECT_EQ(stored(i.pathKey), inData(i.file));
+        EXPECT_EQ(fileText(inData(i.file)), i.bytes) << i.file;
+    }
+    EXPECT_EQ(Promotion::instance()->exitFeed().appIds[2], "com.c");
+    EXPECT_EQ(Promotion::instance()->promotionFeed().featuredAppId, "com.f");
+    EXPECT_TRUE(noTempFiles());
+
+    // Everything is complete: asking again fetches nothing, and no image is fetched twice.
+    const size_t served = server.requests().size();
+    Promotion::instance()->callForLinks();
+    settle();
+    EXPECT_EQ(server.requests().size(), served);
+    EXPECT_EQ(server.requestCount("/exit.png"), 1u);
+}
+
+TEST_F(PromotionTest, OnlyTheFeedsStillNeededAreAskedFor) {
+    serveFeeds(server.url("/exit.png"), "", "");
+    struct Case {
+        bool exitComplete, adComplete, loading;
+        size_t exitRequests, promoRequests;
+    };
+    for (const Case& c : {Case{true, true, true, 0, 0}, Case{true, true, false, 0, 1}, Case{false, true, true, 1, 0},
+                          Case{true, false, true, 0, 1}}) {
+        SCOPED_TRACE(std::to_string(c.exitComplete) + std::to_string(c.adComplete) + std::to_string(c.loading));
+        Promotion::shutdown();
+        test::LoopbackServer fresh;
+        setPromotionServer(fresh.url(""));
+        fresh.route(kExitPath, 404, "");
+        fresh.route(kPromoPath, 404, "");
+        settings().setBool(keys::downloadExitImageComplete, c.exitComplete);
+        settings().setBool(keys::downloadAdImageComplete, c.adComplete);
+        settings().setBool(keys::laodingImages, c.loading);
+        Promotion::instance()->callForLinks();
+        runUntil([&] { return fresh.requests().size() == c.exitRequests + c.promoRequests; });
+        settle();
+        EXPECT_EQ(fresh.requestCount(kExitPath), c.exitRequests);
+        EXPECT_EQ(fresh.requestCount(kPromoPath), c.promoRequests);
+    }
+}
+
+TEST_F(PromotionTest, AServerThatFailsLeavesTheDefaultsAndSaysImagesAreNotLoading) {
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+    };
+    const Case cases[] = {
+        {"404", [] {}},
+        {"500", [&] {
+             server.route(kExitPath, 500, "oops");
+             server.route(kPromoPath, 500, "oops");
+         }},
+        // Accepts and never answers: the request gives up and the game goes on meanwhile.
+        {"silent", [&] {
+             server.stall(kExitPath);
+             server.stall(kPromoPath);
+             network::HttpClient::getInstance()->setTimeoutForRead(1);
+         }},
+        {"down", [&] {
+             server.stop();
+             setPromotionServer(server.url(""));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Promotion::shutdown();
+        writeLaunchValues(LaunchReset::Splash);
+        c.setUp();
+        Promotion::instance()->callForLinks();
+        ASSERT_TRUE(runUntil([&] { return !flag(keys::laodingImages); }));
+        settle();
+        EXPECT_EQ(stored(keys::rulesExitMetaResponce), "NULL");
+        EXPECT_EQ(stored(keys::rulesMetaResponce), "NULL");
+        EXPECT_EQ(stored(keys::exitImagePath), "NULL");
+        EXPECT_EQ(settings().getInt(keys::useCase), 2);
+    }
+}
+
+TEST_F(PromotionTest, NoServerSetMeansNoRequestAndTheDefaultsAtOnce) {
+    setPromotionServer("");
+    Promotion::instance()->callForLinks();
+    EXPECT_FALSE(flag(keys::laodingImages));
+    settle();
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(PromotionTest, AFeedIsKeptUpToAZeroByteAndBadTimingLeavesTheSettingAlone) {
+    const std::string kept = "<ids>a,b,c,d</ids><img>" + server.url("/exit.png") + "</img>";
+    server.route(kExitPath, 200, kept + std::string("\0hidden", 7));
+    server.route("/exit.png", 200, "EXIT-SHEET-BYTES", "image/png");
+    server.route(kPromoPath, 200, "p=on|q=on|useCase=soon|load=|show=9");
+    settings().setInt(keys::useCase, 2);
+    settings().setInt(keys::load, 5);
+    Promotion::instance()->callForLinks();
+    ASSERT_TRUE(runUntil([&] { return stored(keys::rulesMetaResponce) != "NULL"; }));
+    ASSERT_TRUE(runUntil([&] { return stored(keys::rulesExitMetaResponce) != "NULL"; }));
+    EXPECT_EQ(stored(keys::rulesExitMetaResponce), kept);
+    EXPECT_EQ(settings().getInt(keys::useCase), 2);
+    EXPECT_EQ(settings().getInt(keys::load), 5);
+    EXPECT_EQ(settings().getInt(keys::show), 9);
+}
+
+TEST_F(PromotionTest, AnImageThatFailsLeavesNoFileAndForgetsOnlyItsOwnFeed) {
+    struct Case {
+        const char* what;
+        std::function<std::string()> exitImage;  // sets the fault up, gives the feed's address
+    };
+    const Case cases[] = {
+        {"reset half-way", [&] {
+             server.route("/exit.png", 200, std::string(4000, 'x'), "image/png");
+             server.resetMidBody("/exit.png", 1000);
+             return server.url("/exit.png");
+         }},
+        {"over the size cap", [&] {
+             server.hugeBody("/exit.png", 64ull << 20);
+             return server.url("/exit.png");
+         }},
+        {"not http", [&] { return std::string("file://") + h.writableDir() + "/settings.json"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Promotion::shutdown();
+        writeLaunchValues(LaunchReset::Splash);
+        serveFeeds(c.exitImage(), server.url("/ad.png"), "");
+        server.route("/ad.png", 200, "FEATURED-BYTES", "image/png");
+        Promotion::instance()->callForLinks();
+        ASSERT_TRUE(runUntil([&] {
+            return flag(keys::downloadAdImageComplete) && stored(keys::rulesExitMetaResponce) == "NULL" &&
+                   Promotion::instance()->completionCount() >= 3;
+        }));
+        EXPECT_FALSE(flag(keys::downloadExitImageComplete));
+        EXPECT_FALSE(fs::exists(inData("exitImage.png")));
+        EXPECT_TRUE(noTempFiles());
+        // The featured image came in: its feed stays.
+        EXPECT_EQ(stored(keys::rulesMetaResponce), promoFeed);
+        EXPECT_EQ(fileText(inData("adImage.png")), "FEATURED-BYTES");
+    }
+}
+
+TEST_F(PromotionTest, AShutdownWithFeedsPendingDropsTheirAnswers) {
+    server.stall(kExitPath);
+    server.stall(kPromoPath);
+    Promotion::instance()->callForLinks();
+    ASSERT_TRUE(runUntil([&] { return server.requests().size() == 2; }));
+    h.advance(1);  // the game goes on meanwhile
+    Promotion::shutdown();
+    network::HttpClient::destroyInstance();
+    server.stop();
+    settle();
+    EXPECT_EQ(stored(keys::rulesExitMetaResponce), "NULL");
+    EXPECT_TRUE(flag(keys::laodingImages)) << "no failure was reported after the shutdown";
+}
+
+}  // namespace

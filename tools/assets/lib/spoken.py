@@ -1,0 +1,59 @@
+"""A spoken word as samples, to mix into a jingle: espeak-ng reads the text into a WAV, which is read
+back and brought to the synthesiser's sample rate. lib/voice.py is for lines that are files of their
+own; this is for a word that is part of a tune.
+"""
+
+import sys
+import tempfile
+import wave
+from array import array
+from pathlib import Path
+
+from lib import sound, voice
+from lib.output import GeneratorError
+
+
+def read_wav(path, rate=sound.SAMPLE_RATE):
+    """A mono 16-bit WAV file as samples in -1..1 at `rate` (straight-line resampling: speech only
+    needs to sound right, not to be exact)."""
+    with wave.open(str(path), "rb") as wav:
+        if wav.getsampwidth() != 2:
+            raise GeneratorError(f"{path}: expected 16-bit samples")
+        channels, source_rate = wav.getnchannels(), wav.getframerate()
+        pcm = array("h")
+        pcm.frombytes(wav.readframes(wav.getnframes()))
+    if sys.byteorder == "big":
+        pcm.byteswap()  # WAV data is little-endian
+    mono = [sum(pcm[i:i + channels]) / (channels * 32768.0) for i in range(0, len(pcm), channels)]
+    if source_rate == rate or not mono:
+        return mono
+    count = int(len(mono) * rate / source_rate)
+    out = []
+    for i in range(count):
+        at = i * source_rate / rate
+        j = int(at)
+        t = at - j
+        nxt = mono[j + 1] if j + 1 < len(mono) else mono[j]
+        out.append(mono[j] + (nxt - mono[j]) * t)
+    return out
+
+
+def spoken(text, voice_name=voice.VOICE, speed=voice.WORDS_PER_MINUTE, pitch=voice.PITCH):
+    """`text` read by espeak-ng, as samples at the synthesiser's rate, leading and trailing silence
+    trimmed so the word lands where the tune puts it."""
+    with tempfile.TemporaryDirectory(prefix="tessaloo-spoken-") as temp:
+        wav = Path(temp) / "word.wav"
+        voice.speak(text, wav, voice_name, speed, pitch)
+        samples = read_wav(wav)
+    loud = [i for i, s in enumerate(samples) if abs(s) > 0.01]
+    if not loud:
+        raise GeneratorError(f"espeak-ng said nothing for {text!r}")
+    return samples[loud[0]:loud[-1] + 1]
+
+
+def mix_in(samples, extra, start, gain=1.0, rate=sound.SAMPLE_RATE):
+    """Adds `extra` into `samples` from `start` seconds on (cut at the end of `samples`)."""
+    first = int(round(start * rate))
+    for i, value in enumerate(extra[:max(0, len(samples) - first)]):
+        samples[first + i] += gain * value
+    return samples
