@@ -2,15 +2,21 @@
 
 #include <array>
 
+#include "activities/GamePlaySceneGoingForCakeShop.h"
+#include "activities/GamePlaySceneGoingForSpa.h"
+#include "activities/GamePlaySceneGoingShop.h"
+#include "activities/GamePlayScenePlaying.h"
+#include "frontend/GamePlaySceneSelection.h"
+
 namespace levels {
 namespace {
 
 // Each level's factory is filled in as its first scene lands.
 const std::array kLevels{
-    Level{1, "GamePlayScenePlaying", nullptr},
-    Level{2, "GamePlaySceneGoingShop", nullptr},
-    Level{3, "GamePlaySceneGoingForCakeShop", nullptr},
-    Level{4, "GamePlaySceneGoingForSpa", nullptr},
+    Level{1, "GamePlayScenePlaying", &GamePlayScenePlaying::createScene},
+    Level{2, "GamePlaySceneGoingShop", &GamePlaySceneGoingShop::createScene},
+    Level{3, "GamePlaySceneGoingForCakeShop", &GamePlaySceneGoingForCakeShop::createScene},
+    Level{4, "GamePlaySceneGoingForSpa", &GamePlaySceneGoingForSpa::createScene},
     Level{5, "GamePlaySceneRoyalBath", nullptr},
     Level{6, "GamePlaySceneHandSpa", nullptr},
     Level{7, "GamePlaySceneMakeUp", nullptr},
@@ -34,6 +40,6 @@ tl::Scene* createFirstScene(int number) {
     return level && level->createScene ? level->createScene() : nullptr;
 }
 
-SceneFactory levelMap() { return nullptr; }
+SceneFactory levelMap() { return &GamePlaySceneSelection::createScene; }
 
 }  // namespace levels

@@ -2,6 +2,12 @@
 
 #include <array>
 
+#include "activities/GamePlaySceneGoingForCakeShop.h"
+#include "activities/GamePlaySceneGoingForSpa.h"
+#include "activities/GamePlaySceneGoingShop.h"
+#include "activities/GamePlayScenePlaying.h"
+#include "frontend/GamePlaySceneSelection.h"
+#include "frontend/MainMenu.h"
 #include "frontend/Policy.h"
 #include "frontend/Splash.h"
 
@@ -11,6 +17,12 @@ namespace {
 const std::array kScreens{
     StartableScreen{"Policy", &Policy::createScene},
     StartableScreen{"Splash", &Splash::createScene},
+    StartableScreen{"MainMenu", &MainMenu::createScene},
+    StartableScreen{"GamePlaySceneSelection", &GamePlaySceneSelection::createScene},
+    StartableScreen{"GamePlayScenePlaying", &GamePlayScenePlaying::createScene},
+    StartableScreen{"GamePlaySceneGoingShop", &GamePlaySceneGoingShop::createScene},
+    StartableScreen{"GamePlaySceneGoingForCakeShop", &GamePlaySceneGoingForCakeShop::createScene},
+    StartableScreen{"GamePlaySceneGoingForSpa", &GamePlaySceneGoingForSpa::createScene},
 };
 
 }  // namespace

@@ -46,10 +46,7 @@ bool LevelUp::init(Menu* menu, loadAd* host, int levelNumber) {
     hostMenu = menu;
     level = levelNumber;
 
-    touchListener = EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touchListener, this);
+    touchListener = listenToTouches([this](Touch* t, Event* e) { return onTouchBegan(t, e); });
 
     ready = false;
     panel = loadScene("levelUpMenu.csb");
@@ -104,19 +101,23 @@ bool LevelUp::onTouchBegan(Touch* touch, Event*) {
     if (!ready || !plate) return false;
     const Vec2 at = plate->convertToNodeSpace(touch->getLocation());
     auto hit = [&](Node* button) { return button && button->getBoundingBox().containsPoint(at); };
-    // A button whose screen is not in the game yet leaves the panel as it is.
-    auto leave = [this](Scene* target) {
+    // A button whose screen is not in the game yet leaves the panel as it is. The listeners go before
+    // the next screen is built, so its own are untouched.
+    auto leave = [this](levels::SceneFactory target) {
         if (!target) return;
         EventDispatcher::instance().removeAllEventListeners();
-        runScene(target);
+        runScene(target());
+    };
+    auto firstOf = [](int number) {
+        const levels::Level* l = levels::find(number);
+        return l ? l->createScene : nullptr;
     };
     if (hit(home)) {
-        levels::SceneFactory map = levels::levelMap();
-        leave(map ? map() : nullptr);
+        leave(levels::levelMap());
     } else if (hit(refresh)) {
-        leave(levels::createFirstScene(level));
+        leave(firstOf(level));
     } else if (hit(next)) {
-        leave(levels::createFirstScene(level + 1));
+        leave(firstOf(level + 1));
     }
     return false;
 }

@@ -11,6 +11,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/platform/Log.h"
+#include "frontend/MainMenu.h"
 #include "promotion/Promotion.h"
 #include "scenes/base/SceneOf.h"
 
@@ -73,12 +74,9 @@ void Splash::loadNextScene() {
     log("load next scene crash");
     leaving = true;
     runSteps(this, {{kLeaveDelay, [this] {
-                         Scene* next = createNextScene();
-                         // Until the main menu is in the game, the launch rests on the logo's last pose.
-                         if (!next) return;
                          EventDispatcher::instance().removeAllEventListeners();
-                         runScene(next);
+                         runScene(createNextScene());
                      }}});
 }
 
-Scene* Splash::createNextScene() { return nullptr; }
+Scene* Splash::createNextScene() { return MainMenu::createScene(); }

@@ -22,7 +22,7 @@ public:
     // The hand-over to the main menu; only the first call does anything.
     void loadNextScene();
 
-    // The screen that follows; null until the main menu is in the game.
+    // The screen that follows: the main menu.
     static tl::Scene* createNextScene();
 
     bool isLeaving() const { return leaving; }

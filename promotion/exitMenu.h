@@ -8,6 +8,9 @@
 #include <array>
 #include <string>
 
+#include "promotion/ExitPanel.h"
+#include "engine/core/Ref.h"
+#include "engine/events/EventDispatcher.h"
 #include "scenes/base/loadAd.h"
 
 namespace tl {
@@ -44,42 +47,30 @@ public:
 
     bool isOpen() const { return open; }
     bool isReady() const { return !notReady; }
-    bool isPromotional() const { return icon0 != nullptr; }
-    int getIconRow() const { return iconRow; }
-    tl::Node* getPanel() const { return panel; }
-    tl::Node* getButton(const std::string& name) const;
-    const std::array<std::string, 4>& getAppIds() const { return appIds; }
+    bool isPromotional() const { return panel.isPromotional(); }
+    int getIconRow() const { return panel.getIconRow(); }
+    tl::Node* getPanel() const { return panel.getPanel(); }
+    tl::Node* getButton(const std::string& name) const { return panel.getButton(name); }
+    const std::array<std::string, 4>& getAppIds() const { return panel.getAppIds(); }
 
 private:
-    // Which parts of closing run: the delayed reopening of the screen's touches is left out when an
-    // icon opens a store page and reopens them itself.
     void openPanel();
+    // The delayed return of the screen's touches is left out when an icon opens a store page and
+    // brings them back itself.
     void closePanel(bool reopenTouchesLater = true);
     void openAppOfIcon(int column);
-    // Loads a panel file, placed, drawn above the screen and held in its closed pose.
-    bool placePanel(const char* file);
-    void findDefaultButtons();
     void listenForBack();
-    void showIconRow();
     void layOutBanner();
 
     loadAd* host = nullptr;  // not owned: the scene this panel sits on
-    tl::EventListenerTouchOneByOne* touchListener = nullptr;
-    tl::Node* no = nullptr;
-    tl::Node* yes = nullptr;
-    tl::Node* rateUs = nullptr;
-    tl::Node* text = nullptr;
-    tl::Sprite* icon0 = nullptr;
-    tl::Sprite* icon1 = nullptr;
     tl::Menu* menu = nullptr;
-    tl::EventListenerKeyboard* keyListener = nullptr;  // fixed priority: removed by hand on exit
-    tl::Node* panel = nullptr;
-    tl::Timeline* timeline = nullptr;
+    tl::EventListenerTouchOneByOne* touchListener = nullptr;
+    // Fixed priority, so removed by hand on exit; held, since "remove every listener" may drop it first.
+    tl::RefPtr<tl::EventListenerKeyboard> keyListener;
+    ExitPanel panel{this};
     bool open = false;
     bool onMainMenu = false;
     bool loading = false;
     bool imageReady = false;
     bool notReady = true;
-    int iconRow = 0;
-    std::array<std::string, 4> appIds;
 };

@@ -23,6 +23,9 @@ public:
     void quit(int status) override { quitStatus = status; }
 
     std::optional<int> quitStatus;
+    // A window run shows http(s) pages (the privacy policy) in the browser; store addresses and
+    // everything in headless or scripted runs are only logged.
+    bool openWebPages = false;
     Trace* trace = nullptr;     // scripted runs record URLs and bridge messages here
     AdHost* adHost = nullptr;   // answers the bridge as a phone's ad SDK and gallery would
 };

@@ -25,6 +25,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/media/Audio.h"
 #include "engine/media/Capture.h"
@@ -211,7 +212,8 @@ std::string className(const void* scene, const std::type_info& type) {
 // Screens are plain scenes holding one layer of the screen's class: name the screen by that layer.
 std::string sceneName(tl::Scene* s) {
     if (!s) return "none";
-    if (typeid(*s) == typeid(tl::Scene) && !s->getChildren().empty()) {
+    const bool engineScene = typeid(*s) == typeid(tl::Scene) || typeid(*s) == typeid(tl::PhysicsScene);
+    if (engineScene && !s->getChildren().empty()) {
         tl::Node* layer = s->getChildren().front();
         return className(layer, typeid(*layer));
     }
@@ -484,6 +486,7 @@ int main(int argc, char** argv) {
 
     desktop::DesktopPlatform platform;
     platform.trace = &trace;
+    platform.openWebPages = !opt.headless && opt.script.empty();
     platform.install();
     // Its replies enter the game through the bridge's entry point, as a phone's do.
     desktop::AdHost ads(opt.ads, tessaloo_bridge_receive, &trace);

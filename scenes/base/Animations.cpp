@@ -5,7 +5,9 @@
 #include "app/SettingsKeys.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Log.h"
@@ -68,6 +70,37 @@ void Animations::runScene(Scene* scene) {
 }
 
 void Animations::runWithInterScene(Scene* scene) { runScene(scene); }
+
+EventListenerTouchOneByOne* Animations::listenToTouches(std::function<bool(Touch*, Event*)> began,
+                                                        std::function<void(Touch*, Event*)> moved,
+                                                        std::function<void(Touch*, Event*)> ended,
+                                                        std::function<void(Touch*, Event*)> cancelled) {
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = std::move(began);
+    listener->onTouchMoved = std::move(moved);
+    listener->onTouchEnded = std::move(ended);
+    listener->onTouchCancelled = std::move(cancelled);
+    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener, this);
+    return listener;
+}
+
+EventListenerKeyboard* Animations::listenForBack(int priority, std::function<void()> onBack) {
+    auto* listener = EventListenerKeyboard::create();
+    listener->onKeyReleased = [onBack](KeyCode key, Event*) {
+        if (key == KeyCode::Back || key == KeyCode::Backspace) onBack();
+    };
+    EventDispatcher::instance().addEventListenerWithFixedPriority(listener, priority);
+    return listener;
+}
+
+void Animations::startVoiceLines() {
+    constexpr float kEvery = 5;
+    constexpr int kLines = 6;
+    runAction(RepeatForever::create(Sequence::create(DelayTime::create(kEvery), CallFunc::create([] {
+        Music::playEffect("sounds/expressionSound/" + std::to_string(randomRange(0, kLines - 1)) + ".mp3");
+    }))));
+}
 
 // --- Looping effects -----------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 // follows the finger, a child's box in its parent's space).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/Music.h"
@@ -11,7 +12,11 @@
 #include "scenes/base/loadBanner.h"
 
 namespace tl {
+class Event;
+class EventListenerKeyboard;
+class EventListenerTouchOneByOne;
 class MenuItemImage;
+class Touch;
 class Node;
 class Ref;
 class Scene;
@@ -37,6 +42,19 @@ public:
     // Replace the running scene through a 0.4 s fade. A scene that failed to build changes nothing.
     void runScene(tl::Scene* scene);
     void runWithInterScene(tl::Scene* scene);
+
+    // A swallowing one-by-one touch listener bound to this layer (it dies with the layer); any handler
+    // may be left empty.
+    tl::EventListenerTouchOneByOne* listenToTouches(std::function<bool(tl::Touch*, tl::Event*)> began,
+                                                    std::function<void(tl::Touch*, tl::Event*)> moved = {},
+                                                    std::function<void(tl::Touch*, tl::Event*)> ended = {},
+                                                    std::function<void(tl::Touch*, tl::Event*)> cancelled = {});
+    // The Back key (Escape/Back or Backspace) on release, at a fixed priority: the caller removes the
+    // listener when it goes, since fixed-priority listeners outlive their layer.
+    static tl::EventListenerKeyboard* listenForBack(int priority, std::function<void()> onBack);
+
+    // Forever: wait 5 s, then one of the six voice lines at random (every activity and the main menu).
+    void startVoiceLines();
 
     // --- Looping effects ---
     // Forever, bounce-eased as a whole: wait t, scale to a in t, wait t, scale to b in t.

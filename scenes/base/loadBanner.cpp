@@ -4,6 +4,7 @@
 #include "bridge/NDKHelper.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/platform/Log.h"
 #include "engine/store/Settings.h"
 
@@ -61,6 +62,16 @@ void loadBanner::setSceneScale(loadBanner* layer) {
     if (!layer) return;
     layer->setAnchorPoint({0, 0});
     layer->setScaleY(scale);
+}
+
+void loadBanner::addBlackStrip() {
+    tl::Sprite* strip = tl::Sprite::create("black.png");
+    if (!strip) return;
+    strip->setAnchorPoint({0, 0});
+    strip->setScaleX(9.8f);
+    strip->setScaleY(10);
+    strip->setPosition({0, 960});
+    addChild(strip, 20);
 }
 
 void loadBanner::returnFromBanner(tl::Node*, void*) {}

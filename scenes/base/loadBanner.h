@@ -13,6 +13,9 @@ public:
     void setScale();
     // The banner layout of one layer (or, while no banner is known, a new request if allowed).
     void setSceneScale(loadBanner* layer);
+    // Black behind the banner: when the layout squeezes the screen down, the band above it stays
+    // black instead of showing what was drawn there before.
+    void addBlackStrip();
     // The banner's answer when it carries no size: nothing to do.
     void returnFromBanner(tl::Node* sender, void* data);
 

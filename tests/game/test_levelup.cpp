@@ -2,6 +2,7 @@
 // and its buttons.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "app/SettingsKeys.h"
@@ -12,6 +13,10 @@
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/store/Settings.h"
+#include "activities/GamePlaySceneGoingForCakeShop.h"
+#include "activities/GamePlaySceneGoingForSpa.h"
+#include "activities/GamePlaySceneGoingShop.h"
+#include "frontend/GamePlaySceneSelection.h"
 #include "frontend/LevelUp.h"
 #include "support/Harness.h"
 #include "support/HostScreen.h"
@@ -119,12 +124,57 @@ TEST_F(LevelUpTest, TheButtonsNeverClaimTheTouch) {
     EXPECT_EQ(heardBelow, 2);
 }
 
+// The screen's layer, whatever scene holds it.
+template <typename T>
+bool shows(Scene* scene) {
+    return scene && scene->getChildrenCount() && dynamic_cast<T*>(scene->getChildren()[0]);
+}
+
+TEST_F(LevelUpTest, TheButtonsGoWhereTheLevelTableSays) {
+    struct Case {
+        int level;
+        const char* button;
+        std::function<bool(Scene*)> arrived;
+        const char* where;
+    };
+    const Case cases[] = {
+        {1, "home", shows<GamePlaySceneSelection>, "the level map"},
+        {3, "refresh", shows<GamePlaySceneGoingForCakeShop>, "the first screen of level 3, not the cake making"},
+        {1, "next", shows<GamePlaySceneGoingShop>, "level 2"},
+        {3, "next", shows<GamePlaySceneGoingForSpa>, "level 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " " + c.button);
+        screen = test::showHostScreen(h);
+        LevelUp* panel = finishLevel(c.level);
+        ASSERT_NE(panel, nullptr);
+        h.advance(1.5);  // played in
+        h.tap(centreOf(panel->getButton(c.button)));
+        h.advance(0.5);
+        EXPECT_TRUE(c.arrived(h.runningScene())) << c.where;
+        // The old screen's listeners went before the new one was built, not the new one's.
+        // (its touches, tilt, contacts, its menu, its exit panel's touches and Back key)
+        EXPECT_GE(EventDispatcher::instance().listenerCount(), 6u);
+    }
+}
+
+TEST_F(LevelUpTest, TapsBeforeThePanelIsShownDoNothing) {
+    LevelUp* panel = finishLevel(1, false);
+    ASSERT_NE(panel, nullptr);
+    h.advance(1.5);
+    Scene* before = h.runningScene();
+    for (const char* name : {"home", "refresh", "next"}) h.tap(centreOf(panel->getButton(name)));
+    h.advance(0.5);
+    EXPECT_EQ(h.runningScene(), before);
+}
+
 TEST_F(LevelUpTest, AButtonForAScreenNotInTheGameYetLeavesThePanelAsItIs) {
     LevelUp* panel = finishLevel(9);
     ASSERT_NE(panel, nullptr);
+    h.advance(1.5);
     const size_t listeners = EventDispatcher::instance().listenerCount();
     Scene* before = h.runningScene();
-    for (const char* name : {"home", "refresh", "next"}) {
+    for (const char* name : {"refresh", "next"}) {
         h.tap(centreOf(panel->getButton(name)));
         h.advance(0.5);
     }

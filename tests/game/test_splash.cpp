@@ -12,6 +12,7 @@
 #include "engine/editor/Timeline.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/store/Settings.h"
+#include "frontend/MainMenu.h"
 #include "frontend/Splash.h"
 #include "support/Harness.h"
 #include "support/LoopbackServer.h"
@@ -73,17 +74,23 @@ TEST_F(SplashTest, TheLogoPlaysAndTheJingleAndSparklesComeASecondIn) {
     EXPECT_TRUE(sparkle->isActive());
 }
 
-TEST_F(SplashTest, TheHandOverBeginsOnceAtFiveSeconds) {
+TEST_F(SplashTest, TheMainMenuFollowsOnceAboutSixAndAHalfSecondsAfterTheSplashWasBuilt) {
     Splash* splash = showSplash();
     ASSERT_NE(splash, nullptr);
     h.advance(4.95);
     EXPECT_FALSE(splash->isLeaving());
     h.advance(0.1);
     EXPECT_TRUE(splash->isLeaving());
-    splash->loadNextScene();
+    splash->loadNextScene();  // a second hand-over changes nothing
+    h.advance(0.9);
+    EXPECT_EQ(h.runningLayer<Splash>(), splash);
+    h.advance(0.2);  // 6.25 s: the fade has begun
+    EXPECT_TRUE(Director::getInstance()->isInTransition());
+    h.advance(0.3);
+    EXPECT_NE(h.runningLayer<MainMenu>(), nullptr);
     h.advance(3);
     EXPECT_EQ(h.countLog("load next scene crash"), 1u);
-    EXPECT_EQ(splashOf(h.runningScene()), splash) << "the launch rests on the splash until the main menu exists";
+    EXPECT_NE(h.runningLayer<MainMenu>(), nullptr);
 }
 
 TEST_F(SplashTest, AFeedStillPendingAtFiveSecondsIsDroppedAndNeverAnswers) {

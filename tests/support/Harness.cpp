@@ -120,6 +120,18 @@ std::vector<std::string> Harness::sentMessageNames() const {
     return names;
 }
 
+void Harness::show(Scene* scene) {
+    Director::getInstance()->replaceScene(scene, 0);
+    step(1);
+}
+
+int Harness::effectsMatching(const std::string& fragment) {
+    int n = 0;
+    for (const auto& e : audio_.events())
+        n += e.kind == RecordingAudio::Kind::EffectPlay && e.path.find(fragment) != std::string::npos;
+    return n;
+}
+
 Scene* Harness::runningScene() const { return Director::getInstance()->getRunningScene(); }
 
 void Harness::enterBackground() { lifecycle::enterBackground(); }

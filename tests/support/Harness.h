@@ -10,6 +10,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/media/RecordingAudio.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/HeadlessPlatform.h"
 
 namespace tl {
@@ -67,6 +68,13 @@ public:
     std::vector<std::string> sentMessageNames() const;
     const std::string& writableDir() const { return dir_; }
     tl::Scene* runningScene() const;
+    // Makes the scene the running one at once (no fade) and runs one frame.
+    void show(tl::Scene* scene);
+    // The running scene's only layer, as the screen's class, or null.
+    template <typename T>
+    T* runningLayer() const;
+    // Effects started (since the audio was last cleared) whose path contains `fragment`.
+    int effectsMatching(const std::string& fragment);
 
     // Lifecycle of the app.
     void enterBackground();
@@ -83,5 +91,12 @@ private:
     tl::RecordingAudio audio_;
     tl::HeadlessPlatform platform_;
 };
+
+template <typename T>
+T* Harness::runningLayer() const {
+    tl::Scene* scene = runningScene();
+    if (!scene || scene->getChildrenCount() == 0) return nullptr;
+    return dynamic_cast<T*>(scene->getChildren()[0]);
+}
 
 }  // namespace test

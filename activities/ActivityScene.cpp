@@ -1,0 +1,227 @@
+#include "activities/ActivityScene.h"
+
+#include <string>
+
+#include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/Random.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/media/TextureCache.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/ProgressBar.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/platform/Log.h"
+#include "frontend/LevelUp.h"
+#include "promotion/exitMenu.h"
+
+using namespace tl;
+
+namespace {
+
+constexpr int kExitPanelZ = 25;
+constexpr int kExitPanelGlobalZ = 20;
+constexpr int kLevelUpZ = 20;
+
+}  // namespace
+
+ProgressBar* ActivityScene::makeTextLine(Node* popup, const std::string& image, Vec2 position) {
+    if (!popup) return nullptr;
+    ProgressBar* line = ProgressBar::create(Sprite::create(image));
+    if (!line) return nullptr;
+    line->setType(ProgressBar::Type::Bar);
+    line->setMidpoint({0, 0});
+    line->setBarChangeRate({1, 0});
+    line->setPercentage(0);
+    line->setPosition(position);
+    popup->addChild(line, 6);
+    return line;
+}
+
+void ActivityScene::writeLines(std::initializer_list<std::pair<ProgressBar*, float>> linesAndStarts) {
+    constexpr float kWriting = 2;
+    for (const auto& [line, start] : linesAndStarts) {
+        if (line)
+            line->runAction(Sequence::create(DelayTime::create(start), ProgressFromTo::create(kWriting, 0, 100)));
+    }
+}
+
+void ActivityScene::popupIn(Node* popup) {
+    if (popup) popup->runAction(EaseElasticInOut::create(MoveTo::create(1, kPopupShown)));
+}
+
+void ActivityScene::popupOut(Node* popup, bool elastic) {
+    if (!popup) return;
+    ActionInterval* away = MoveTo::create(1, kPopupHidden);
+    if (elastic) away = EaseElasticInOut::create(away);
+    popup->runAction(Sequence::create(DelayTime::create(1), away));
+}
+
+bool ActivityScene::initActivity(const ActivityRow& row, PhysicsWorld* physicsWorld) {
+    if (!Layer::init()) return false;
+    row_ = row;
+    TextureCache::instance().removeAllTextures();
+    auto& events = EventDispatcher::instance();
+    if (row_.physics) {
+        setPhyWorld(physicsWorld);
+        auto* contact = EventListenerPhysicsContact::create();
+        contact->onContactBegin = [this](PhysicsContact& c) { return onContactBegin(c); };
+        events.addEventListenerWithSceneGraphPriority(contact, this);
+        // Tilting the device does nothing in any activity; the listener is there all the same.
+        auto* tilt = EventListenerAcceleration::create([this](Acceleration* a, Event* e) { onAcceleration(a, e); });
+        events.addEventListenerWithSceneGraphPriority(tilt, this);
+    }
+    listenToTouches([this](Touch* t, Event* e) { return onTouchBegan(t, e); },
+                    [this](Touch* t, Event* e) { onTouchMoved(t, e); },
+                    [this](Touch* t, Event* e) { onTouchEnded(t, e); },
+                    [this](Touch* t, Event* e) { onTouchCancelled(t, e); });
+    return true;
+}
+
+void ActivityScene::setPhyWorld(PhysicsWorld* physicsWorld) {
+    world = physicsWorld;
+    const Size visible = Director::getInstance()->getVisibleSize();
+    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
+    Node* edge = Node::create();
+    PhysicsBody::attach(PhysicsBody::createEdgeBox(visible, PhysicsMaterial{0.1f, 0.5f, 0.5f}, 3), edge);
+    edge->setPosition({origin.x + visible.width / 2, origin.y + visible.height / 2});
+    addChild(edge);
+}
+
+void ActivityScene::loadMenuItemImage() {
+    auto leave = [this](Ref* sender) { eventHandler(sender); };
+    homeItem = MenuItemImage::create("home.png", "home.png", leave);
+    if (homeItem) homeItem->setPosition(row_.home);
+    if (row_.next) {
+        nextItem = MenuItemImage::create("next.png", "next.png", leave);
+        if (nextItem) nextItem->setPosition(*row_.next);
+    }
+    soundItem = getSoundButton(row_.sound);
+
+    menu = Menu::create();
+    for (MenuItem* item : {static_cast<MenuItem*>(homeItem), static_cast<MenuItem*>(nextItem),
+                           static_cast<MenuItem*>(soundItem)}) {
+        if (item) menu->addChild(item);
+    }
+    menu->setPosition({0, 0});
+    addChild(menu, row_.menuZ);
+
+    if (row_.interstitial) loadInterAd(this, nullptr);
+
+    addBlackStrip();
+    if (exitMenu* panel = exitMenu::createExitMenu(menu, this)) {
+        addChild(panel, kExitPanelZ);
+        panel->setGlobalZOrder(kExitPanelGlobalZ);
+    }
+}
+
+void ActivityScene::eventHandler(Ref* sender) {
+    auto* item = dynamic_cast<MenuItem*>(sender);
+    if (!item) return;
+    const bool home = item == homeItem;
+    levels::SceneFactory factory = home ? row_.homeScene : nullptr;
+    if (!home) {
+        const levels::Level* next = levels::find(row_.level + 1);
+        factory = next ? next->createScene : nullptr;
+    }
+    if (!factory) {
+        // A screen not in the game yet: the press is heard and nothing else happens.
+        Music::playEffect(row_.menuSound);
+        logTagged("activity", "%s leads to a screen that is not built yet", home ? "home" : "next");
+        return;
+    }
+    if (row_.leaveKeepsTimers) {
+        item->stopAllActions();
+    } else {
+        stopAllActions();
+    }
+    Music::stopAllEffect();
+    Music::playEffect(row_.menuSound);
+    item->setEnabled(false);
+    // Before the next screen is built, so its own listeners are untouched.
+    EventDispatcher::instance().removeAllEventListeners();
+    runWithInterScene(factory());
+}
+
+Sprite* ActivityScene::makePointerHand(Vec2 position, int z) {
+    pointerHand = Sprite::create("hand-XS.png");
+    if (!pointerHand) return nullptr;
+    pointerHand->setPosition(position);
+    shakeNodeEase(pointerHand, 0, 5, 0.3f);
+    pointerHand->setVisible(false);
+    addChild(pointerHand, z);
+    return pointerHand;
+}
+
+ParticleSystem* ActivityScene::makeBurst(Vec2 position, int z) {
+    burst = ParticleSystem::create("particles/explosion.plist");
+    if (!burst) return nullptr;
+    burst->setPosition(position);
+    addChild(burst, z);
+    burst->stopSystem();
+    return burst;
+}
+
+ParticleSystem* ActivityScene::makeFingerSparkle(Vec2 position, int z) {
+    fingerSparkle = ParticleSystem::create("particles/tinyExp.plist");
+    if (!fingerSparkle) return nullptr;
+    fingerSparkle->setPosition(position);
+    addChild(fingerSparkle, z);
+    fingerSparkle->stopSystem();
+    return fingerSparkle;
+}
+
+void ActivityScene::sparkleStart(Vec2 point) {
+    if (!fingerSparkle) return;
+    fingerSparkle->setPosition(point);
+    fingerSparkle->resetSystem();
+}
+
+void ActivityScene::sparkleFollow(Vec2 point) {
+    if (fingerSparkle) fingerSparkle->setPosition(point);
+}
+
+void ActivityScene::sparkleStop() {
+    if (fingerSparkle) fingerSparkle->stopSystem();
+}
+
+Vec2 ActivityScene::touchPoint(Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
+
+void ActivityScene::handOver(Scene* next) {
+    if (!next) {
+        logTagged("activity", "the following screen is not built yet");
+        return;
+    }
+    Music::stopAllEffect();
+    EventDispatcher::instance().removeAllEventListeners();
+    runWithInterScene(next);
+}
+
+void ActivityScene::finishLevel() {
+    if (burst) burst->resetSystem();
+    if (LevelUp* panel = LevelUp::createLevelUp(menu, this, row_.levelUpPanel)) {
+        addChild(panel, kLevelUpZ);
+        panel->showLevel();
+    }
+}
+
+bool ActivityScene::onTouchBegan(Touch* touch, Event*) {
+    if (!isSceneTouchEnable()) return false;
+    sparkleStart(touchPoint(touch));
+    return true;
+}
+
+void ActivityScene::onTouchMoved(Touch* touch, Event*) { sparkleFollow(touchPoint(touch)); }
+
+void ActivityScene::onTouchEnded(Touch*, Event*) { sparkleStop(); }
+
+void ActivityScene::onTouchCancelled(Touch* touch, Event* event) { onTouchEnded(touch, event); }
+
+void ActivityScene::onAcceleration(Acceleration*, Event*) {}
+
+bool ActivityScene::onContactBegin(PhysicsContact&) { return false; }
+
+bool ActivityScene::onContactPreSolve(PhysicsContact&) { return false; }
+
+void ActivityScene::onContactPostSolve(PhysicsContact&) {}

@@ -1,0 +1,145 @@
+// What every activity screen (and the level map) shares, written once: how the screen is made (with
+// or without a physics world), its listeners, the menu of home / next (or camera) / sound, the
+// ad-loading overlay, the black strip behind the banner, the exit panel, the voice line every five
+// seconds, the pointer hand, the burst, the finger sparkle, leaving through the menu, handing over
+// inside a level and ending a level with the level-up panel. Each screen describes what differs in
+// one ActivityRow and adds only its own content.
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "app/Levels.h"
+#include "engine/core/Geometry.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "scenes/base/loadAd.h"
+
+namespace tl {
+class Event;
+class Menu;
+class MenuItemImage;
+class ParticleSystem;
+class PhysicsWorld;
+class ProgressBar;
+class Ref;
+class Scene;
+class Sprite;
+class Touch;
+struct Acceleration;
+struct PhysicsContact;
+}  // namespace tl
+
+struct ActivityRow {
+    int level = 0;             // 1-10: the next button starts level + 1
+    bool physics = true;       // made in a scene with a physics world and an edge box
+    bool interstitial = true;  // puts the ad-loading overlay up while it is built
+    tl::Vec2 home, sound;
+    std::optional<tl::Vec2> next;  // none: no next button (the park)
+    int menuZ = 6;
+    int levelUpPanel = 0;      // the level the panel shows at the end; 0 = the screen hands over instead
+    const char* menuSound = "sounds/selection.mp3";
+    // Leaving stops only the pressed item, so the screen's timers run on until it is destroyed.
+    bool leaveKeepsTimers = false;
+    // Where home leads (the level map; from the map itself, the main menu). Null: not in the game yet.
+    levels::SceneFactory homeScene = nullptr;
+};
+
+class ActivityScene : public loadAd {
+public:
+    // The scene with its one layer: T::create(world) for screens with physics, T::create() otherwise.
+    template <typename T>
+    static tl::Scene* sceneFor(const ActivityRow& row);
+
+    // Stores the world and gives the screen an edge box of the visible size.
+    void setPhyWorld(tl::PhysicsWorld* world);
+    // The menu, the overlay, the black strip and the exit panel.
+    void loadMenuItemImage();
+    // Home and next.
+    void eventHandler(tl::Ref* sender);
+
+    virtual bool onTouchBegan(tl::Touch* touch, tl::Event* event);
+    virtual void onTouchMoved(tl::Touch* touch, tl::Event* event);
+    virtual void onTouchEnded(tl::Touch* touch, tl::Event* event);
+    void onTouchCancelled(tl::Touch* touch, tl::Event* event);
+    void onAcceleration(tl::Acceleration* acceleration, tl::Event* event);
+    bool onContactBegin(tl::PhysicsContact& contact);
+    bool onContactPreSolve(tl::PhysicsContact& contact);
+    void onContactPostSolve(tl::PhysicsContact& contact);
+
+    const ActivityRow& getRow() const { return row_; }
+    tl::Menu* getMenu() const { return menu; }
+    tl::MenuItemImage* getHomeItem() const { return homeItem; }
+    tl::MenuItemImage* getNextItem() const { return nextItem; }
+    tl::PhysicsWorld* getPhysicsWorld() const { return world; }
+    tl::ParticleSystem* getBurst() const { return burst; }
+    tl::ParticleSystem* getFingerSparkle() const { return fingerSparkle; }
+    tl::Sprite* getPointerHand() const { return pointerHand; }
+
+    // Where a speech popup waits above the screen, and where it comes down to.
+    static constexpr tl::Vec2 kPopupHidden{48.48f, 996.25f};
+    static constexpr tl::Vec2 kPopupShown{35.5f, 291.74f};
+
+protected:
+    // A line of a speech popup that is "written" from left to right: the image in a bar that goes
+    // from 0 % to 100 %, added to the popup at z 6.
+    static tl::ProgressBar* makeTextLine(tl::Node* popup, const std::string& image, tl::Vec2 position);
+    // Each line written over 2 s, starting `gaps` seconds apart (the first gap from now).
+    static void writeLines(std::initializer_list<std::pair<tl::ProgressBar*, float>> linesAndStarts);
+    // Popup in (1 s, elastic) and out (after a 1 s pause, 1 s, elastic or straight).
+    static void popupIn(tl::Node* popup);
+    static void popupOut(tl::Node* popup, bool elastic);
+
+    // Steps every screen takes before its content: a fresh texture cache, the physics world and its
+    // (idle) contact and tilt listeners, and the swallowing touch listener.
+    bool initActivity(const ActivityRow& row, tl::PhysicsWorld* physicsWorld);
+    // The pointer hand bobbing forever (hidden until a step shows it), the burst and the finger
+    // sparkle, both stopped.
+    tl::Sprite* makePointerHand(tl::Vec2 position, int z);
+    tl::ParticleSystem* makeBurst(tl::Vec2 position, int z);
+    tl::ParticleSystem* makeFingerSparkle(tl::Vec2 position, int z);
+    // The finger sparkle on a touch: starts at the point, follows it, stops.
+    void sparkleStart(tl::Vec2 point);
+    void sparkleFollow(tl::Vec2 point);
+    void sparkleStop();
+    // The touch in the layer's own space.
+    tl::Vec2 touchPoint(tl::Touch* touch) const;
+    // Inside a level: the following screen, with no sound left over and no input to the old one.
+    void handOver(tl::Scene* next);
+    // The end of a level: a burst and the level-up panel over the screen.
+    void finishLevel();
+
+    tl::Menu* menu = nullptr;  // not owned: all in this layer's tree
+    tl::MenuItemImage* homeItem = nullptr;
+    tl::MenuItemImage* nextItem = nullptr;
+    tl::PhysicsWorld* world = nullptr;
+    tl::Sprite* pointerHand = nullptr;
+    tl::ParticleSystem* burst = nullptr;
+    tl::ParticleSystem* fingerSparkle = nullptr;
+
+private:
+    ActivityRow row_;
+};
+
+template <typename T>
+tl::Scene* ActivityScene::sceneFor(const ActivityRow& row) {
+    tl::Scene* scene = nullptr;
+    tl::PhysicsWorld* physicsWorld = nullptr;
+    if (row.physics) {
+        auto* physicsScene = tl::PhysicsScene::create();
+        if (physicsScene) physicsWorld = physicsScene->getPhysicsWorld();
+        scene = physicsScene;
+    } else {
+        scene = tl::Scene::create();
+    }
+    if (!scene) return nullptr;
+    T* layer = nullptr;
+    if constexpr (requires { T::create(physicsWorld); }) {
+        layer = T::create(physicsWorld);
+    } else {
+        layer = T::create();
+    }
+    if (layer) scene->addChild(layer);
+    return scene;
+}

@@ -1,0 +1,30 @@
+#include "activities/GamePlaySceneGoingForCakeShop.h"
+
+#include "engine/core/Ref.h"
+#include "frontend/GamePlaySceneSelection.h"
+
+namespace {
+
+const DriveRow kRow{
+    .activity = {.level = 3, .physics = true, .interstitial = true,
+                 .home = {80, 860}, .sound = {190, 860}, .next = tl::Vec2{550, 860}, .menuZ = 6,
+                 .menuSound = "sounds/selection-things.mp3", .homeScene = &GamePlaySceneSelection::createScene},
+    .sceneFile = "GoingForCakeShop.csb",
+    .startSound = "sounds/going-to-cake-shop.mp3",
+    .driveInDelay = 2,
+    .speech = false,
+    .tapSound = "sounds/selection-things.mp3",
+    .tapStopsEffects = false,
+    .pullAwaySound = "sounds/when-car-move.mp3",
+    .following = nullptr,  // the next activity of the level, once it is in the game
+};
+
+}  // namespace
+
+tl::Scene* GamePlaySceneGoingForCakeShop::createScene() { return sceneFor<GamePlaySceneGoingForCakeShop>(kRow.activity); }
+
+GamePlaySceneGoingForCakeShop* GamePlaySceneGoingForCakeShop::create(tl::PhysicsWorld* world) {
+    return tl::makeAutoreleased<GamePlaySceneGoingForCakeShop>(world);
+}
+
+bool GamePlaySceneGoingForCakeShop::init(tl::PhysicsWorld* world) { return initDrive(kRow, world); }
