@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/media/Texture.h"
@@ -30,6 +31,12 @@ public:
     void removeTexture(Texture* texture);
     void removeTextureForKey(const std::string& key);
     size_t size() const { return textures_.size(); }
+    // The resolved paths of every texture held now (what a screen loaded, for measurements).
+    std::vector<std::string> keys() const {
+        std::vector<std::string> out;
+        for (const auto& [key, texture] : textures_) out.push_back(key);
+        return out;
+    }
 
 private:
     TextureCache() = default;

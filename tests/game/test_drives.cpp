@@ -23,6 +23,7 @@ struct Drive {
     Scene* (*create)();
     double handAt;  // when the first tap is welcome
     std::function<bool(test::Harness&)> afterNext;
+    const char* pullAway;  // heard 0.5 s after the princess is out; null: none
 };
 
 template <typename T>
@@ -31,9 +32,10 @@ std::function<bool(test::Harness&)> arrivesAt() {
 }
 
 const Drive kDrives[] = {
-    {"tailor", &GamePlaySceneGoingShop::createScene, 6, arrivesAt<GamePlaySceneGoingForCakeShop>()},
-    {"cake_shop", &GamePlaySceneGoingForCakeShop::createScene, 5, arrivesAt<GamePlaySceneGoingForSpa>()},
-    {"spa", &GamePlaySceneGoingForSpa::createScene, 13, nullptr},
+    {"tailor", &GamePlaySceneGoingShop::createScene, 6, arrivesAt<GamePlaySceneGoingForCakeShop>(), nullptr},
+    {"cake_shop", &GamePlaySceneGoingForCakeShop::createScene, 5, arrivesAt<GamePlaySceneGoingForSpa>(),
+     "sounds/when-car-move.mp3"},
+    {"spa", &GamePlaySceneGoingForSpa::createScene, 13, nullptr, "sounds/spacar-start.mp3"},
 };
 
 class DriveTest : public ::testing::TestWithParam<Drive> {
@@ -93,7 +95,13 @@ TEST_P(DriveTest, TheDriveTakesFiveSecondsAndTheSecondTapLetsThePrincessOut) {
     // She stands next to the car, not where she stood before the street scrolled.
     EXPECT_NEAR(princess->getParent()->convertToWorldSpace(princess->getPosition()).x, 333.04, 0.01);
     EXPECT_FALSE(scene->hasArrived());
-    h.advance(2.1);
+    h.advance(0.4);
+    if (GetParam().pullAway) {
+        EXPECT_EQ(h.audio().effectsStarted(GetParam().pullAway), 0);
+        h.advance(0.2);
+        EXPECT_EQ(h.audio().effectsStarted(GetParam().pullAway), 1);
+    }
+    h.advance(1.5);
     EXPECT_GT(scene->getCar()->getPositionX(), 640) << "the car has driven off";
 }
 

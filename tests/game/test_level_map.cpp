@@ -15,7 +15,9 @@
 #include "engine/editor/NodeLookup.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/store/Settings.h"
+#include "engine/nodes/Menu.h"
 #include "frontend/GamePlaySceneSelection.h"
+#include "frontend/MainMenu.h"
 #include "support/Harness.h"
 
 using namespace tl;
@@ -128,6 +130,16 @@ TEST_F(LevelMapTest, TheAmbienceLoopsWhileTheMapIsShown) {
     }
     std::sort(loops.begin(), loops.end());
     EXPECT_EQ(loops, (std::vector<std::string>{"birds-sound.mp3", "butterfly-move.mp3", "merge-with-bg.mp3"}));
+}
+
+TEST_F(LevelMapTest, HomeStopsTheAmbienceAndGoesToTheMainMenu) {
+    Node* home = map->getHomeItem();
+    ASSERT_NE(home, nullptr);
+    const Size s = home->getContentSize();
+    h.tap(home->convertToWorldSpace({s.width / 2, s.height / 2}));
+    for (const auto& [id, effect] : h.audio().playingEffects()) EXPECT_FALSE(effect.loop) << effect.path;
+    h.advance(0.5);
+    EXPECT_NE(h.runningLayer<MainMenu>(), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+// Building each screen, as the game does it (texture cache cleared, the create call, the first frame
+// drawn on SDL's software renderer at 640 x 960), beside decoding the same images alone: what the
+// building adds over the unavoidable image decoding.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "activities/GamePlaySceneGoingForCakeShop.h"
+#include "activities/GamePlaySceneGoingForSpa.h"
+#include "activities/GamePlaySceneGoingShop.h"
+#include "activities/GamePlayScenePlaying.h"
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
+#include "engine/media/Image.h"
+#include "engine/media/TextureCache.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/store/Settings.h"
+#include "frontend/GamePlaySceneSelection.h"
+#include "frontend/MainMenu.h"
+#include "platform/desktop/SdlRenderBackend.h"
+
+namespace {
+
+using namespace tl;
+
+struct Screen {
+    const char* name;
+    Scene* (*create)();
+};
+const Screen kScreens[] = {
+    {"GamePlaySceneSelection", &GamePlaySceneSelection::createScene},
+    {"GamePlayScenePlaying", &GamePlayScenePlaying::createScene},
+    {"GamePlaySceneGoingShop", &GamePlaySceneGoingShop::createScene},
+    {"GamePlaySceneGoingForCakeShop", &GamePlaySceneGoingForCakeShop::createScene},
+    {"GamePlaySceneGoingForSpa", &GamePlaySceneGoingForSpa::createScene},
+    {"MainMenu", &MainMenu::createScene},
+};
+
+struct Engine {
+    Engine() {
+        setLogSink([](std::string_view, std::string_view) {});
+        auto& files = FileUtils::instance();
+        files.reset();
+        files.setDefaultResourceRoot(TESSALOO_BENCH_ASSETS);
+        for (const char* p : {"Armatures", "misc", "scenes", "sounds"}) files.addSearchPath(p);
+        files.setWritablePath("/tmp/tessaloo-bench-data");
+        Settings::instance().open(files.writablePath());
+        platform.install();
+        backend = desktop::SdlRenderBackend::createSoftware(640, 960);
+        Renderer::instance().setBackend(backend.get());
+        Director::getInstance()->setOpenGLView(View::create("bench", {640, 960}));
+        Director::getInstance()->getOpenGLView()->setDesignResolutionSize(640, 960, ResolutionPolicy::ExactFit);
+    }
+    ~Engine() {
+        Director::getInstance()->reset();
+        Renderer::instance().setBackend(nullptr);
+        platform.uninstall();
+        setLogSink(nullptr);
+    }
+    HeadlessPlatform platform;
+    std::unique_ptr<desktop::SdlRenderBackend> backend;
+};
+
+Engine& engine() {
+    static Engine e;
+    return e;
+}
+
+// Create call to the first drawn frame, with the cache emptied first as every screen does itself.
+void buildAndDraw(const Screen& screen) {
+    auto* director = Director::getInstance();
+    TextureCache::instance().removeAllTextures();
+    director->replaceScene(screen.create(), 0);
+    director->mainLoop(1.0f / 60);
+    Renderer::instance().drawFrame(director->getRunningScene(), 0, {640, 960});
+}
+
+void BM_BuildScreen(benchmark::State& state) {
+    engine();
+    const Screen& screen = kScreens[state.range(0)];
+    state.SetLabel(screen.name);
+    for (auto _ : state) buildAndDraw(screen);
+}
+
+// The same screen's images, read and decoded alone.
+void BM_DecodeItsImages(benchmark::State& state) {
+    engine();
+    const Screen& screen = kScreens[state.range(0)];
+    state.SetLabel(screen.name);
+    buildAndDraw(screen);
+    std::vector<std::vector<uint8_t>> files;
+    for (const std::string& path : TextureCache::instance().keys())
+        if (auto bytes = FileUtils::instance().readBytes(path)) files.push_back(std::move(*bytes));
+    for (auto _ : state) {
+        for (const auto& bytes : files) benchmark::DoNotOptimize(decodePng(bytes));
+    }
+    state.counters["images"] = static_cast<double>(files.size());
+}
+
+BENCHMARK(BM_BuildScreen)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeItsImages)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
