@@ -28,6 +28,26 @@ ratio = runs["tessaloo"] / runs["bare_sdl"]
 print(f"cold start to the first frame: tessaloo {runs['tessaloo']*1000:.1f} ms, bare SDL {runs['bare_sdl']*1000:.1f} ms, ratio {ratio:.2f}x (target <= 3x)")
 PY
 
+# From exec to the first frame on the surface (teardown not counted), the same way for both.
+python3 - "$build" "$work" <<'PY'
+import os, statistics, subprocess, sys, time
+build, work = sys.argv[1], sys.argv[2]
+env = dict(os.environ, TESSALOO_REPORT_FIRST_FRAME="1")
+def first_frame(cmd):
+    t0 = time.time_ns()
+    err = subprocess.run(cmd, env=env, capture_output=True, text=True).stderr
+    line = next(l for l in err.splitlines() if l.startswith("first-frame-at-ns "))
+    return (int(line.split()[1]) - t0) / 1e6
+runs = {
+    "bare_sdl": [build + "/bench/bare_sdl_frame"],
+    "tessaloo": [build + "/tessaloo", "--headless", "--seed", "1", "--data", work + "/data3", "--shots", work,
+                 "--script", work + "/first.txt"],
+}
+ms = {name: statistics.median(first_frame(cmd) for _ in range(15)) for name, cmd in runs.items()}
+print(f"exec to the first frame (median of 15): tessaloo {ms['tessaloo']:.1f} ms, bare SDL {ms['bare_sdl']:.1f} ms, "
+      f"ratio {ms['tessaloo'] / ms['bare_sdl']:.2f}x (target <= 3x)")
+PY
+
 # The launch flow, measured whole.
 cat >"$work/flow.txt" <<'SCRIPT'
 at 9 tap @playButtonAnimation.csb

@@ -33,10 +33,14 @@ Uint8 side(float share) {
 
 }  // namespace
 
-SdlMixerAudio::SdlMixerAudio() {
+SdlMixerAudio::SdlMixerAudio() = default;
+
+bool SdlMixerAudio::open() {
+    if (tried_) return open_;
+    tried_ = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logTagged("audio", "audio off: %s", SDL_GetError());
-        return;
+        return false;
     }
     subsystemUp_ = true;
     // Without the MP3 decoder the device still opens; each file then reports itself as a bad sound.
@@ -47,10 +51,11 @@ SdlMixerAudio::SdlMixerAudio() {
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         subsystemUp_ = false;
-        return;
+        return false;
     }
     open_ = true;
     Mix_VolumeMusic(mixVolume(musicVolume_));
+    return true;
 }
 
 SdlMixerAudio::~SdlMixerAudio() {
@@ -96,7 +101,7 @@ Mix_Music* SdlMixerAudio::music(const std::string& path) {
 }
 
 void SdlMixerAudio::playMusic(const std::string& fullPath, bool loop) {
-    if (!open_) return;
+    if (!open()) return;
     Mix_Music* m = music(fullPath);
     if (!m) return;
     // SDL_mixer 2 counts 0 as "play once".
@@ -132,7 +137,7 @@ int SdlMixerAudio::freeChannel() {
 
 unsigned SdlMixerAudio::playEffect(const std::string& fullPath, bool loop, float pitch, float pan,
                                    float gain) {
-    if (!open_) return 0;
+    if (!open()) return 0;
     Mix_Chunk* c = chunk(fullPath);
     if (!c) return 0;
     if (std::fabs(pitch - 1.0f) > 1e-3f && !pitchLogged_) {

@@ -21,6 +21,9 @@ public:
     SdlMixerAudio(const SdlMixerAudio&) = delete;
     SdlMixerAudio& operator=(const SdlMixerAudio&) = delete;
 
+    // The device opens on the first sound, so the first frame never waits for it; open() opens it
+    // now (once; a device that refuses stays closed and silent).
+    bool open();
     bool isOpen() const { return open_; }
 
     // A file that will not load leaves the music as it was.
@@ -46,6 +49,7 @@ private:
     int freeChannel();
 
     bool subsystemUp_ = false;
+    bool tried_ = false;
     bool open_ = false;
     bool pitchLogged_ = false;
     float musicVolume_ = 1.0f;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -512,6 +513,14 @@ int main(int argc, char** argv) {
         director->replaceScene(start->createScene(), 0);
     }
 
+    // For the cold-start benchmark: the wall-clock moment the first frame is on the surface.
+    if (std::getenv("TESSALOO_REPORT_FIRST_FRAME")) {
+        tl::Renderer::instance().runAfterNextFrame([](tl::RenderBackend&) {
+            timespec now{};
+            clock_gettime(CLOCK_REALTIME, &now);
+            std::fprintf(stderr, "first-frame-at-ns %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        });
+    }
     Game game(opt, platform, trace, ads);
     int status = 0;
     {

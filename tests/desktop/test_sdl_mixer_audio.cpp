@@ -45,7 +45,8 @@ protected:
             if (tag == "audio") lines_.emplace_back(line);
         });
         audio_ = std::make_unique<SdlMixerAudio>();
-        ASSERT_TRUE(audio_->isOpen()) << "SDL audio did not open on the dummy driver";
+        EXPECT_FALSE(audio_->isOpen()) << "the device waits for the first sound";
+        ASSERT_TRUE(audio_->open()) << "SDL audio did not open on the dummy driver";
     }
 
     void TearDown() override {
