@@ -4,6 +4,7 @@
 #pragma once
 
 #include "activities/ActivityScene.h"
+#include "engine/core/Ref.h"
 
 namespace tl {
 class Node;
@@ -62,4 +63,13 @@ private:
     tl::ProgressBar* popupLines[3] = {};
     bool carReady = false;
     bool arrived = false;
+};
+
+// A drive screen is its row and nothing else: the operations every screen has come from here.
+template <typename Self>
+class DriveScreen : public DriveScene {
+public:
+    static tl::Scene* createScene() { return sceneFor<Self>(Self::row().activity); }
+    static Self* create(tl::PhysicsWorld* world) { return tl::makeAutoreleased<Self>(world); }
+    bool init(tl::PhysicsWorld* world) { return initDrive(Self::row(), world); }
 };

@@ -1,6 +1,5 @@
 #include "activities/GamePlaySceneGoingForCakeShop.h"
 
-#include "engine/core/Ref.h"
 #include "frontend/GamePlaySceneSelection.h"
 
 namespace {
@@ -21,10 +20,4 @@ const DriveRow kRow{
 
 }  // namespace
 
-tl::Scene* GamePlaySceneGoingForCakeShop::createScene() { return sceneFor<GamePlaySceneGoingForCakeShop>(kRow.activity); }
-
-GamePlaySceneGoingForCakeShop* GamePlaySceneGoingForCakeShop::create(tl::PhysicsWorld* world) {
-    return tl::makeAutoreleased<GamePlaySceneGoingForCakeShop>(world);
-}
-
-bool GamePlaySceneGoingForCakeShop::init(tl::PhysicsWorld* world) { return initDrive(kRow, world); }
+const DriveRow& GamePlaySceneGoingForCakeShop::row() { return kRow; }

@@ -3,9 +3,7 @@
 
 #include "activities/DriveScene.h"
 
-class GamePlaySceneGoingForCakeShop : public DriveScene {
+class GamePlaySceneGoingForCakeShop : public DriveScreen<GamePlaySceneGoingForCakeShop> {
 public:
-    static tl::Scene* createScene();
-    static GamePlaySceneGoingForCakeShop* create(tl::PhysicsWorld* world);
-    bool init(tl::PhysicsWorld* world);
+    static const DriveRow& row();
 };

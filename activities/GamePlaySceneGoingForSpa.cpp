@@ -1,6 +1,5 @@
 #include "activities/GamePlaySceneGoingForSpa.h"
 
-#include "engine/core/Ref.h"
 #include "frontend/GamePlaySceneSelection.h"
 
 namespace {
@@ -21,10 +20,4 @@ const DriveRow kRow{
 
 }  // namespace
 
-tl::Scene* GamePlaySceneGoingForSpa::createScene() { return sceneFor<GamePlaySceneGoingForSpa>(kRow.activity); }
-
-GamePlaySceneGoingForSpa* GamePlaySceneGoingForSpa::create(tl::PhysicsWorld* world) {
-    return tl::makeAutoreleased<GamePlaySceneGoingForSpa>(world);
-}
-
-bool GamePlaySceneGoingForSpa::init(tl::PhysicsWorld* world) { return initDrive(kRow, world); }
+const DriveRow& GamePlaySceneGoingForSpa::row() { return kRow; }

@@ -3,9 +3,7 @@
 
 #include "activities/DriveScene.h"
 
-class GamePlaySceneGoingForSpa : public DriveScene {
+class GamePlaySceneGoingForSpa : public DriveScreen<GamePlaySceneGoingForSpa> {
 public:
-    static tl::Scene* createScene();
-    static GamePlaySceneGoingForSpa* create(tl::PhysicsWorld* world);
-    bool init(tl::PhysicsWorld* world);
+    static const DriveRow& row();
 };

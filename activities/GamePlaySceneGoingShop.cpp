@@ -1,6 +1,5 @@
 #include "activities/GamePlaySceneGoingShop.h"
 
-#include "engine/core/Ref.h"
 #include "frontend/GamePlaySceneSelection.h"
 
 namespace {
@@ -21,10 +20,4 @@ const DriveRow kRow{
 
 }  // namespace
 
-tl::Scene* GamePlaySceneGoingShop::createScene() { return sceneFor<GamePlaySceneGoingShop>(kRow.activity); }
-
-GamePlaySceneGoingShop* GamePlaySceneGoingShop::create(tl::PhysicsWorld* world) {
-    return tl::makeAutoreleased<GamePlaySceneGoingShop>(world);
-}
-
-bool GamePlaySceneGoingShop::init(tl::PhysicsWorld* world) { return initDrive(kRow, world); }
+const DriveRow& GamePlaySceneGoingShop::row() { return kRow; }

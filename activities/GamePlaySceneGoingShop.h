@@ -3,9 +3,7 @@
 
 #include "activities/DriveScene.h"
 
-class GamePlaySceneGoingShop : public DriveScene {
+class GamePlaySceneGoingShop : public DriveScreen<GamePlaySceneGoingShop> {
 public:
-    static tl::Scene* createScene();
-    static GamePlaySceneGoingShop* create(tl::PhysicsWorld* world);
-    bool init(tl::PhysicsWorld* world);
+    static const DriveRow& row();
 };
