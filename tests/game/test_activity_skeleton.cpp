@@ -19,6 +19,7 @@
 #include "support/Harness.h"
 
 using namespace tl;
+using test::centreOf;
 
 namespace {
 
@@ -52,10 +53,6 @@ protected:
         screen = h.runningLayer<ActivityScene>();
         ASSERT_NE(screen, nullptr);
         h.audio().clear();
-    }
-    Vec2 centreOf(Node* node) {
-        const Size s = node->getContentSize();
-        return node->convertToWorldSpace({s.width / 2, s.height / 2});
     }
     test::Harness h;
     ActivityScene* screen = nullptr;

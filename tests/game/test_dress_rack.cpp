@@ -13,6 +13,7 @@
 #include "support/Harness.h"
 
 using namespace tl;
+using test::centreOf;
 
 namespace {
 
@@ -23,10 +24,6 @@ protected:
         h.show(GamePlayScenePlaying::createScene());
         scene = h.runningLayer<GamePlayScenePlaying>();
         ASSERT_NE(scene, nullptr);
-    }
-    Vec2 centreOf(Node* node) {
-        const Size s = node->getContentSize();
-        return node->convertToWorldSpace({s.width / 2, s.height / 2});
     }
     LevelUp* levelUpPanel() {
         for (Node* child : scene->getChildren())

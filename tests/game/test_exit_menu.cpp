@@ -23,6 +23,7 @@
 #include "support/LoopbackServer.h"
 
 using namespace tl;
+using test::centreOf;
 
 namespace {
 
@@ -39,10 +40,6 @@ protected:
         screen->addChild(panel, 25);
         panel->setGlobalZOrder(20);
         return panel;
-    }
-    Vec2 centreOf(Node* node) {
-        const Size s = node->getContentSize();
-        return node->convertToWorldSpace({s.width / 2, s.height / 2});
     }
     bool touchOpen() { return Settings::instance().getBool(keys::touchState, true); }
     void back() { h.key(KeyCode::Back); }

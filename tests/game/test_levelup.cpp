@@ -22,6 +22,7 @@
 #include "support/HostScreen.h"
 
 using namespace tl;
+using test::centreOf;
 
 namespace {
 
@@ -38,10 +39,6 @@ protected:
         screen->addChild(panel, 20);
         if (show) panel->showLevel();
         return panel;
-    }
-    Vec2 centreOf(Node* node) {
-        const Size s = node->getContentSize();
-        return node->convertToWorldSpace({s.width / 2, s.height / 2});
     }
     bool sparkling(LevelUp* panel, int i) {
         auto* p = dynamic_cast<ParticleSystem*>(panel->getStarSparkle(i));

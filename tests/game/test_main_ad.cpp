@@ -20,6 +20,7 @@
 #include "support/LoopbackServer.h"
 
 using namespace tl;
+using test::centreOf;
 
 namespace {
 
@@ -70,10 +71,6 @@ protected:
             h.step(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-    }
-    Vec2 centreOf(Node* node) {
-        const Size s = node->getContentSize();
-        return node->convertToWorldSpace({s.width / 2, s.height / 2});
     }
     bool adShowing() { return Settings::instance().getBool(keys::isAdShowing, false); }
     bool touchOpen() { return Settings::instance().getBool(keys::touchState, true); }

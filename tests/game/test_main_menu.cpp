@@ -17,13 +17,9 @@
 #include "support/Harness.h"
 
 using namespace tl;
+using test::centreOf;
 
 namespace {
-
-Vec2 centreOf(Node* node) {
-    const Rect box = node->getBoundingBox();
-    return node->getParent()->convertToWorldSpace({box.midX(), box.midY()});
-}
 
 class MainMenuTest : public ::testing::Test {
 protected:

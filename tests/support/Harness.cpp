@@ -120,6 +120,11 @@ std::vector<std::string> Harness::sentMessageNames() const {
     return names;
 }
 
+Vec2 centreOf(Node* node) {
+    const Size s = node->getContentSize();
+    return node->convertToWorldSpace({s.width / 2, s.height / 2});
+}
+
 void Harness::show(Scene* scene) {
     Director::getInstance()->replaceScene(scene, 0);
     step(1);

@@ -31,6 +31,9 @@ private:
     std::string path_;
 };
 
+// The middle of a node's content, in world space: where a finger taps it.
+tl::Vec2 centreOf(tl::Node* node);
+
 class Harness {
 public:
     static constexpr float kStep = 1.0f / 60;
