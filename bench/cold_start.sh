@@ -16,11 +16,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 
-# The first frame: one shot as soon as the game runs, then quit.
-printf 'shot first.png\nquit\n' >"$work/first.txt"
-hyperfine --warmup 2 --runs 15 --export-json "$work/cold.json" \
+# One frame, then out: the run ends right after the first drawn frame.
+one_frame=(--headless --seed 1 --seconds 0.0167)
+hyperfine -N --warmup 3 --runs 30 --export-json "$work/cold.json" \
   -n bare_sdl "$build/bench/bare_sdl_frame" \
-  -n tessaloo "$build/tessaloo --headless --seed 1 --data $work/data --shots $work --script $work/first.txt"
+  -n tessaloo "$build/tessaloo ${one_frame[*]} --data $work/data"
 python3 - "$work/cold.json" <<'PY'
 import json, sys
 runs = {r["command"]: r["mean"] for r in json.load(open(sys.argv[1]))["results"]}
@@ -29,9 +29,9 @@ print(f"cold start to the first frame: tessaloo {runs['tessaloo']*1000:.1f} ms, 
 PY
 
 # From exec to the first frame on the surface (teardown not counted), the same way for both.
-python3 - "$build" "$work" <<'PY'
+python3 - "$build" "$work" "${one_frame[@]}" <<'PY'
 import os, statistics, subprocess, sys, time
-build, work = sys.argv[1], sys.argv[2]
+build, work, one_frame = sys.argv[1], sys.argv[2], sys.argv[3:]
 env = dict(os.environ, TESSALOO_REPORT_FIRST_FRAME="1")
 def first_frame(cmd):
     t0 = time.time_ns()
@@ -40,8 +40,7 @@ def first_frame(cmd):
     return (int(line.split()[1]) - t0) / 1e6
 runs = {
     "bare_sdl": [build + "/bench/bare_sdl_frame"],
-    "tessaloo": [build + "/tessaloo", "--headless", "--seed", "1", "--data", work + "/data3", "--shots", work,
-                 "--script", work + "/first.txt"],
+    "tessaloo": [build + "/tessaloo", *one_frame, "--data", work + "/data3"],
 }
 ms = {name: statistics.median(first_frame(cmd) for _ in range(15)) for name, cmd in runs.items()}
 print(f"exec to the first frame (median of 15): tessaloo {ms['tessaloo']:.1f} ms, bare SDL {ms['bare_sdl']:.1f} ms, "

@@ -10,7 +10,6 @@
 // to the old one is never delivered.
 #include "engine/net/Transfer.h"
 
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "engine/core/Director.h"
+#include "engine/net/CurlLibrary.h"
 
 namespace tl::network {
 
@@ -34,11 +35,6 @@ namespace {
 constexpr long kMaxRedirects = 5;
 constexpr const char* kProtocols = "http,https";
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
-
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 long toMillis(double seconds) {
     double ms = seconds * 1000.0;
@@ -91,8 +87,6 @@ struct Reports {
 class TransferThread {
 public:
     explicit TransferThread(Reports reports) : reports_(std::move(reports)) {
-        initCurlOnce();
-        multi_ = curl_multi_init();
         thread_ = std::thread([this] { run(); });
     }
 
@@ -100,29 +94,24 @@ public:
         {
             std::lock_guard<std::mutex> lock(mutex_);
             stop_ = true;
+            wake();
         }
-        curl_multi_wakeup(multi_);
         thread_.join();
-        curl_multi_cleanup(multi_);
     }
 
     void submit(std::vector<Job> jobs) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            for (Job& job : jobs) incoming_.push_back(std::move(job));
-        }
-        curl_multi_wakeup(multi_);
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (Job& job : jobs) incoming_.push_back(std::move(job));
+        wake();
     }
 
     // Drops everything submitted so far, running or not. Never blocks on the transfer thread: it may be
     // called while the main-loop queue is locked.
     void abandonAll() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            incoming_.clear();
-            abandon_ = true;
-        }
-        curl_multi_wakeup(multi_);
+        std::lock_guard<std::mutex> lock(mutex_);
+        incoming_.clear();
+        abandon_ = true;
+        wake();
     }
 
 private:
@@ -142,7 +131,54 @@ private:
         std::chrono::steady_clock::time_point lastProgress;
     };
 
+    // With mutex_ held. Until libcurl is up the thread waits on the condition instead of in curl.
+    void wake() {
+        if (multi_)
+            lib_->multi_wakeup(multi_);
+        else
+            idle_.notify_one();
+    }
+
+    // libcurl is loaded here rather than by the caller, so the main loop never waits for it.
     void run() {
+        const CurlLibrary& lib = curlLibrary();
+        CURLM* multi = lib.error.empty() ? lib.multi_init() : nullptr;
+        if (!multi) {
+            failEverything(lib.error.empty() ? "cannot start the transfers" : lib.error);
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            lib_ = &lib;
+            multi_ = multi;
+        }
+        transfer();
+        std::lock_guard<std::mutex> lock(mutex_);
+        multi_ = nullptr;
+        lib.multi_cleanup(multi);
+    }
+
+    // Without libcurl every transfer fails at once, saying why.
+    void failEverything(const std::string& why) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            idle_.wait(lock, [&] { return stop_ || !incoming_.empty(); });
+            if (stop_) return;
+            std::vector<Job> jobs;
+            jobs.swap(incoming_);
+            abandon_ = false;
+            lock.unlock();  // reporting posts to the main loop, which may be waiting on us
+            for (Job& job : jobs) {
+                auto out = std::make_shared<TransferOutcome>();
+                out->failure = TransferOutcome::Failure::Network;
+                out->error = why;
+                reports_.done(job.id, std::move(out));
+            }
+            lock.lock();
+        }
+    }
+
+    void transfer() {
         std::vector<std::unique_ptr<Active>> active;
         for (;;) {
             std::vector<Job> fresh;
@@ -172,9 +208,9 @@ private:
             }
 
             int running = 0;
-            curl_multi_perform(multi_, &running);
+            lib_->multi_perform(multi_, &running);
             int left = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+            while (CURLMsg* msg = lib_->multi_info_read(multi_, &left)) {
                 if (msg->msg != CURLMSG_DONE) continue;
                 auto it = std::find_if(active.begin(), active.end(),
                                        [&](const auto& a) { return a->easy == msg->easy_handle; });
@@ -185,35 +221,35 @@ private:
                 auto out = finish(*a, result);
                 reports_.done(a->job.id, std::move(out));
             }
-            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+            lib_->multi_poll(multi_, nullptr, 0, 1000, nullptr);
         }
         for (auto& a : active) drop(*a);
     }
 
     bool begin(Active& a) {
-        a.easy = curl_easy_init();
+        a.easy = lib_->easy_init();
         if (!a.easy) return false;
         const TransferLimits& l = a.job.limits;
         CURL* e = a.easy;
-        curl_easy_setopt(e, CURLOPT_URL, a.job.url.c_str());
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, kProtocols);
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, toMillis(l.connectSeconds));
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, toMillis(l.totalSeconds));
+        lib_->easy_setopt(e, CURLOPT_URL, a.job.url.c_str());
+        lib_->easy_setopt(e, CURLOPT_PROTOCOLS_STR, kProtocols);
+        lib_->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
+        lib_->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        lib_->easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+        lib_->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, toMillis(l.connectSeconds));
+        lib_->easy_setopt(e, CURLOPT_TIMEOUT_MS, toMillis(l.totalSeconds));
         if (l.maxBytes > 0)
-            curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(l.maxBytes));
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // the cap counts decoded bytes
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "Tessaloo");
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, a.errorText);
-        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &TransferThread::onHeader);
-        curl_easy_setopt(e, CURLOPT_HEADERDATA, &a);
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &TransferThread::onBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &a);
-        if (curl_multi_add_handle(multi_, e) != CURLM_OK) {
-            curl_easy_cleanup(e);
+            lib_->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(l.maxBytes));
+        lib_->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        lib_->easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // the cap counts decoded bytes
+        lib_->easy_setopt(e, CURLOPT_USERAGENT, "Tessaloo");
+        lib_->easy_setopt(e, CURLOPT_ERRORBUFFER, a.errorText);
+        lib_->easy_setopt(e, CURLOPT_HEADERFUNCTION, &TransferThread::onHeader);
+        lib_->easy_setopt(e, CURLOPT_HEADERDATA, &a);
+        lib_->easy_setopt(e, CURLOPT_WRITEFUNCTION, &TransferThread::onBody);
+        lib_->easy_setopt(e, CURLOPT_WRITEDATA, &a);
+        if (lib_->multi_add_handle(multi_, e) != CURLM_OK) {
+            lib_->easy_cleanup(e);
             a.easy = nullptr;
             return false;
         }
@@ -247,7 +283,7 @@ private:
         if (!a.job.filePath.empty()) {
             // An error page is not the file: it is counted against the cap, never written.
             long status = 0;
-            curl_easy_getinfo(a.easy, CURLINFO_RESPONSE_CODE, &status);
+            a.owner->lib_->easy_getinfo(a.easy, CURLINFO_RESPONSE_CODE, &status);
             if (status < 200 || status > 299) {
                 a.received += len;
                 return len;
@@ -271,7 +307,7 @@ private:
 
     static int64_t announcedLength(Active& a) {
         curl_off_t length = -1;
-        if (curl_easy_getinfo(a.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK) return -1;
+        if (a.owner->lib_->easy_getinfo(a.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK) return -1;
         return length < 0 ? -1 : static_cast<int64_t>(length);
     }
 
@@ -341,7 +377,7 @@ private:
         using Failure = TransferOutcome::Failure;
         auto out = std::make_shared<TransferOutcome>();
         long status = 0;
-        curl_easy_getinfo(a.easy, CURLINFO_RESPONSE_CODE, &status);
+        lib_->easy_getinfo(a.easy, CURLINFO_RESPONSE_CODE, &status);
         bool toFile = !a.job.filePath.empty();
         if (result == CURLE_OK) {
             if (toFile && (status < 200 || status > 299)) {
@@ -366,10 +402,10 @@ private:
             out->error = a.fileError;
         } else if (result == CURLE_UNSUPPORTED_PROTOCOL) {
             out->failure = Failure::BadUrl;
-            out->error = a.errorText[0] ? a.errorText : curl_easy_strerror(result);
+            out->error = a.errorText[0] ? a.errorText : lib_->easy_strerror(result);
         } else {
             out->failure = Failure::Network;
-            out->error = a.errorText[0] ? a.errorText : curl_easy_strerror(result);
+            out->error = a.errorText[0] ? a.errorText : lib_->easy_strerror(result);
         }
         if (!out->ok()) discardFile(a);
         release(a);
@@ -378,8 +414,8 @@ private:
 
     void release(Active& a) {
         if (!a.easy) return;
-        curl_multi_remove_handle(multi_, a.easy);
-        curl_easy_cleanup(a.easy);
+        lib_->multi_remove_handle(multi_, a.easy);
+        lib_->easy_cleanup(a.easy);
         a.easy = nullptr;
     }
 
@@ -389,8 +425,10 @@ private:
     }
 
     Reports reports_;
+    std::mutex mutex_;  // guards the six below
+    std::condition_variable idle_;
+    const CurlLibrary* lib_ = nullptr;  // both set by the transfer thread once libcurl is up
     CURLM* multi_ = nullptr;
-    std::mutex mutex_;  // guards the three below
     std::vector<Job> incoming_;
     bool abandon_ = false;
     bool stop_ = false;

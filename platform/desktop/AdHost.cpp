@@ -2,7 +2,6 @@
 // the gallery copy, and the drawing of the ads with SDL_Renderer and SDL2_ttf labels.
 #include "platform/desktop/AdHost.h"
 
-#include <SDL_ttf.h>
 #include <jansson.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "platform/desktop/Gallery.h"
+#include "platform/desktop/SdlAddOns.h"
 
 namespace desktop {
 
@@ -45,24 +45,29 @@ struct AdHost::Labels {
     explicit Labels(std::string fontPath) : path(std::move(fontPath)) {}
     ~Labels() {
         for (auto& [key, surface] : surfaces) SDL_FreeSurface(surface);
-        for (auto& [size, font] : fonts) TTF_CloseFont(font);
-        if (ttfStarted) TTF_Quit();
+        for (auto& [size, font] : fonts) ttfLibrary().CloseFont(font);
+        if (ttfStarted) ttfLibrary().Quit();
     }
 
     TTF_Font* font(int px) {
         if (failed) return nullptr;
         if (auto it = fonts.find(px); it != fonts.end()) return it->second;
         if (!ttfStarted) {
-            if (TTF_Init() != 0) {
-                tl::logTagged("ads", "no text on the ads: %s", TTF_GetError());
+            if (!ttfLibrary().error.empty()) {
+                tl::logTagged("ads", "no text on the ads: %s", ttfLibrary().error.c_str());
+                failed = true;
+                return nullptr;
+            }
+            if (ttfLibrary().Init() != 0) {
+                tl::logTagged("ads", "no text on the ads: %s", SDL_GetError());
                 failed = true;
                 return nullptr;
             }
             ttfStarted = true;
         }
-        TTF_Font* f = TTF_OpenFont(path.c_str(), px);
+        TTF_Font* f = ttfLibrary().OpenFont(path.c_str(), px);
         if (!f) {
-            tl::logTagged("ads", "no text on the ads (font %s): %s", path.c_str(), TTF_GetError());
+            tl::logTagged("ads", "no text on the ads (font %s): %s", path.c_str(), SDL_GetError());
             failed = true;
             return nullptr;
         }
@@ -76,7 +81,7 @@ struct AdHost::Labels {
         if (auto it = surfaces.find(key); it != surfaces.end()) return it->second;
         TTF_Font* f = font(px);
         if (!f) return nullptr;
-        SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* s = ttfLibrary().RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
         if (!s) return nullptr;
         // Countdowns make new strings every second; a window resized often makes new sizes.
         if (surfaces.size() > 64) {

@@ -3,7 +3,6 @@
 #include "platform/desktop/SdlMixerAudio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,7 @@
 #include <system_error>
 
 #include "engine/platform/Log.h"
+#include "platform/desktop/SdlAddOns.h"
 
 namespace desktop {
 
@@ -27,6 +27,8 @@ int mixVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+const MixerLibrary& mix() { return mixerLibrary(); }
+
 Uint8 side(float share) {
     return static_cast<Uint8>(std::lround(std::clamp(share, 0.0f, 1.0f) * 255.0f));
 }
@@ -38,34 +40,38 @@ SdlMixerAudio::SdlMixerAudio() = default;
 bool SdlMixerAudio::open() {
     if (tried_) return open_;
     tried_ = true;
+    if (!mix().error.empty()) {
+        logTagged("audio", "audio off: %s", mix().error.c_str());
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logTagged("audio", "audio off: %s", SDL_GetError());
         return false;
     }
     subsystemUp_ = true;
     // Without the MP3 decoder the device still opens; each file then reports itself as a bad sound.
-    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
-        logTagged("audio", "no MP3 decoder: %s", Mix_GetError());
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        logTagged("audio", "audio off: %s", Mix_GetError());
-        Mix_Quit();
+    if ((mix().Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
+        logTagged("audio", "no MP3 decoder: %s", SDL_GetError());
+    if (mix().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        logTagged("audio", "audio off: %s", SDL_GetError());
+        mix().Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         subsystemUp_ = false;
         return false;
     }
     open_ = true;
-    Mix_VolumeMusic(mixVolume(musicVolume_));
+    mix().VolumeMusic(mixVolume(musicVolume_));
     return true;
 }
 
 SdlMixerAudio::~SdlMixerAudio() {
     if (open_) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-        for (auto& [path, c] : chunks_) Mix_FreeChunk(c);
-        for (auto& [path, m] : music_) Mix_FreeMusic(m);
-        Mix_CloseAudio();
-        Mix_Quit();
+        mix().HaltChannel(-1);
+        mix().HaltMusic();
+        for (auto& [path, c] : chunks_) mix().FreeChunk(c);
+        for (auto& [path, m] : music_) mix().FreeMusic(m);
+        mix().CloseAudio();
+        mix().Quit();
     }
     if (subsystemUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -76,7 +82,7 @@ Mix_Chunk* SdlMixerAudio::chunk(const std::string& path) {
         logTagged("audio", "missing asset: %s", path.c_str());
         return nullptr;
     }
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* c = mix().LoadWAV(path.c_str());
     if (!c) {
         logTagged("audio", "bad sound: %s", path.c_str());
         return nullptr;
@@ -91,7 +97,7 @@ Mix_Music* SdlMixerAudio::music(const std::string& path) {
         logTagged("audio", "missing asset: %s", path.c_str());
         return nullptr;
     }
-    Mix_Music* m = Mix_LoadMUS(path.c_str());
+    Mix_Music* m = mix().LoadMUS(path.c_str());
     if (!m) {
         logTagged("audio", "bad sound: %s", path.c_str());
         return nullptr;
@@ -105,33 +111,33 @@ void SdlMixerAudio::playMusic(const std::string& fullPath, bool loop) {
     Mix_Music* m = music(fullPath);
     if (!m) return;
     // SDL_mixer 2 counts 0 as "play once".
-    if (Mix_PlayMusic(m, loop ? -1 : 0) != 0) {
-        logTagged("audio", "bad sound: %s (%s)", fullPath.c_str(), Mix_GetError());
+    if (mix().PlayMusic(m, loop ? -1 : 0) != 0) {
+        logTagged("audio", "bad sound: %s (%s)", fullPath.c_str(), SDL_GetError());
         return;
     }
-    Mix_VolumeMusic(mixVolume(musicVolume_));
+    mix().VolumeMusic(mixVolume(musicVolume_));
 }
 
 void SdlMixerAudio::stopMusic() {
-    if (open_) Mix_HaltMusic();
+    if (open_) mix().HaltMusic();
 }
 
 void SdlMixerAudio::setMusicVolume(float v) {
     musicVolume_ = std::clamp(v, 0.0f, 1.0f);
-    if (open_) Mix_VolumeMusic(mixVolume(musicVolume_));
+    if (open_) mix().VolumeMusic(mixVolume(musicVolume_));
 }
 
 bool SdlMixerAudio::isMusicPlaying() const {
-    return open_ && Mix_PlayingMusic() && !Mix_PausedMusic();
+    return open_ && mix().PlayingMusic() && !mix().PausedMusic();
 }
 
 int SdlMixerAudio::freeChannel() {
-    int count = Mix_AllocateChannels(-1);
+    int count = mix().AllocateChannels(-1);
     for (int ch = 0; ch < count; ++ch) {
-        if (!Mix_Playing(ch)) return ch;
+        if (!mix().Playing(ch)) return ch;
     }
     // All busy: grow rather than cut a sound short.
-    int grown = Mix_AllocateChannels(std::max(8, count * 2));
+    int grown = mix().AllocateChannels(std::max(8, count * 2));
     return grown > count ? count : -1;
 }
 
@@ -150,11 +156,11 @@ unsigned SdlMixerAudio::playEffect(const std::string& fullPath, bool loop, float
         return 0;
     }
     // Volume and panning belong to the channel, so they are set for every effect it plays.
-    Mix_Volume(ch, mixVolume(gain));
+    mix().Volume(ch, mixVolume(gain));
     pan = std::clamp(pan, -1.0f, 1.0f);
-    Mix_SetPanning(ch, side(1.0f - pan), side(1.0f + pan));
-    if (Mix_PlayChannel(ch, c, loop ? -1 : 0) != ch) {
-        logTagged("audio", "could not play %s: %s", fullPath.c_str(), Mix_GetError());
+    mix().SetPanning(ch, side(1.0f - pan), side(1.0f + pan));
+    if (mix().PlayChannel(ch, c, loop ? -1 : 0) != ch) {
+        logTagged("audio", "could not play %s: %s", fullPath.c_str(), SDL_GetError());
         return 0;
     }
 
@@ -176,19 +182,19 @@ int SdlMixerAudio::channelOf(unsigned id) const {
 
 bool SdlMixerAudio::isEffectPlaying(unsigned id) const {
     int ch = channelOf(id);
-    return ch >= 0 && Mix_Playing(ch);
+    return ch >= 0 && mix().Playing(ch);
 }
 
 void SdlMixerAudio::stopEffect(unsigned id) {
     int ch = channelOf(id);
     if (ch < 0) return;
-    Mix_HaltChannel(ch);
+    mix().HaltChannel(ch);
     channelById_.erase(id);
     idOnChannel_[static_cast<size_t>(ch)] = 0;
 }
 
 void SdlMixerAudio::stopAllEffects() {
-    if (open_) Mix_HaltChannel(-1);
+    if (open_) mix().HaltChannel(-1);
     channelById_.clear();
     std::fill(idOnChannel_.begin(), idOnChannel_.end(), 0u);
 }

@@ -1,7 +1,6 @@
 // SDL_mixer playing the generated sounds on the dummy audio driver: music, effect ids and their
 // channels, stopping, and the files it must refuse.
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
+#include "platform/desktop/SdlAddOns.h"
 #include "platform/desktop/SdlMixerAudio.h"
 
 namespace desktop {
@@ -69,19 +69,19 @@ protected:
 TEST_F(SdlMixerAudioTest, MusicPlaysStopsAndKeepsItsVolume) {
     audio_->setMusicVolume(0.5f);
     audio_->playMusic(kMusic, true);
-    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_TRUE(mixerLibrary().PlayingMusic());
     EXPECT_TRUE(audio_->isMusicPlaying());
-    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(mixerLibrary().VolumeMusic(-1), MIX_MAX_VOLUME / 2);
 
     audio_->stopMusic();
-    EXPECT_FALSE(Mix_PlayingMusic());
+    EXPECT_FALSE(mixerLibrary().PlayingMusic());
     EXPECT_FALSE(audio_->isMusicPlaying());
 
     audio_->setMusicVolume(2.0f);
     EXPECT_FLOAT_EQ(audio_->musicVolume(), 1.0f);
     audio_->playMusic(kMusic, false);  // from the cache this time
-    EXPECT_TRUE(Mix_PlayingMusic());
-    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+    EXPECT_TRUE(mixerLibrary().PlayingMusic());
+    EXPECT_EQ(mixerLibrary().VolumeMusic(-1), MIX_MAX_VOLUME);
     EXPECT_TRUE(lines_.empty());
 }
 
@@ -96,12 +96,12 @@ TEST_F(SdlMixerAudioTest, LoopedEffectOutlivesTheOneShot) {
     ASSERT_GE(onceChannel, 0);
     ASSERT_GE(loopChannel, 0);
     EXPECT_NE(onceChannel, loopChannel);
-    EXPECT_EQ(Mix_Volume(onceChannel, -1), MIX_MAX_VOLUME / 2);
-    EXPECT_EQ(Mix_Volume(loopChannel, -1), MIX_MAX_VOLUME);
+    EXPECT_EQ(mixerLibrary().Volume(onceChannel, -1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(mixerLibrary().Volume(loopChannel, -1), MIX_MAX_VOLUME);
 
     ASSERT_TRUE(waitFor([&] { return !audio_->isEffectPlaying(once); })) << "the chime never ended";
     EXPECT_TRUE(audio_->isEffectPlaying(looped));
-    EXPECT_TRUE(Mix_Playing(loopChannel));
+    EXPECT_TRUE(mixerLibrary().Playing(loopChannel));
     EXPECT_TRUE(lines_.empty());
 }
 
@@ -109,7 +109,7 @@ TEST_F(SdlMixerAudioTest, StaleIdLeavesTheChannelsNewEffectAlone) {
     unsigned old = audio_->playEffect(kChime, false, 1.0f, 0.0f, 1.0f);
     int channel = audio_->channelOf(old);
     ASSERT_GE(channel, 0);
-    ASSERT_TRUE(waitFor([&] { return !Mix_Playing(channel); }));
+    ASSERT_TRUE(waitFor([&] { return !mixerLibrary().Playing(channel); }));
 
     unsigned newer = audio_->playEffect(kChime, true, 1.0f, 0.0f, 1.0f);
     ASSERT_EQ(audio_->channelOf(newer), channel) << "the freed channel should be reused";
@@ -117,25 +117,25 @@ TEST_F(SdlMixerAudioTest, StaleIdLeavesTheChannelsNewEffectAlone) {
 
     audio_->stopEffect(old);
     EXPECT_TRUE(audio_->isEffectPlaying(newer));
-    EXPECT_TRUE(Mix_Playing(channel));
+    EXPECT_TRUE(mixerLibrary().Playing(channel));
 
     audio_->stopEffect(newer);
-    EXPECT_FALSE(Mix_Playing(channel));
+    EXPECT_FALSE(mixerLibrary().Playing(channel));
 }
 
 TEST_F(SdlMixerAudioTest, BusyChannelsGrowAndStopAllSilencesThem) {
-    const int channels = Mix_AllocateChannels(-1);
+    const int channels = mixerLibrary().AllocateChannels(-1);
     std::vector<unsigned> ids;
     for (int i = 0; i < channels + 3; ++i) ids.push_back(audio_->playEffect(kChime, true, 1.0f, 0.0f, 1.0f));
 
-    EXPECT_GT(Mix_AllocateChannels(-1), channels);
+    EXPECT_GT(mixerLibrary().AllocateChannels(-1), channels);
     for (unsigned id : ids) {
         ASSERT_NE(id, 0u);
         EXPECT_TRUE(audio_->isEffectPlaying(id)) << id;
     }
 
     audio_->stopAllEffects();
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(mixerLibrary().Playing(-1), 0);
     for (unsigned id : ids) EXPECT_FALSE(audio_->isEffectPlaying(id)) << id;
 }
 
@@ -174,7 +174,7 @@ TEST_F(SdlMixerAudioTest, UnplayableFilesGiveNothingAndSayWhy) {
         EXPECT_FALSE(audio_->isMusicPlaying());
         EXPECT_TRUE(logged(line));
     }
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(mixerLibrary().Playing(-1), 0);
     fs::remove_all(dir);
 }
 

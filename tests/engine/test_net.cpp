@@ -15,6 +15,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/Downloader.h"
 #include "engine/net/HttpClient.h"
 #include "support/EngineFixture.h"
@@ -281,6 +282,35 @@ TEST_F(NetTest, DestroyInstanceAbandonsARequestInFlightAndTheNextClientWorks) {
     EXPECT_TRUE(got->succeeded);
     EXPECT_EQ(got->body, "fresh");
     EXPECT_EQ(stalled->calls, 0);
+}
+
+// libcurl is opened by the transfer thread on first use; a machine without it still runs the game,
+// and every request fails on the main loop with the loader's reason.
+TEST_F(NetTest, WithoutLibcurlEveryRequestFailsSayingWhyAndTheClientStillShutsDown) {
+    server.route("/feed.txt", 200, "back again");
+    CurlLibrary missing;
+    missing.error = "cannot load libcurl.so.4: no such file";
+    useCurlLibraryForTests(&missing);
+    HttpClient::destroyInstance();  // the next client starts a thread that sees the stand-in
+
+    auto first = get(server.url("/feed.txt"), "first");
+    auto second = get(server.url("/feed.txt"), "second");
+    ASSERT_TRUE(stepUntil([&] { return first->calls > 0 && second->calls > 0; }));
+    for (const auto& got : {first, second}) {
+        EXPECT_FALSE(got->succeeded);
+        EXPECT_EQ(got->error, missing.error);
+        EXPECT_TRUE(got->body.empty());
+        EXPECT_TRUE(got->onMainThread);
+    }
+    EXPECT_EQ(first->tag, "first");
+    EXPECT_EQ(server.requestCount("/feed.txt"), 0);
+
+    HttpClient::destroyInstance();  // the waiting thread must be woken to stop, or this hangs
+    useCurlLibraryForTests(nullptr);
+    auto later = get(server.url("/feed.txt"));
+    ASSERT_TRUE(stepUntil([&] { return later->calls > 0; }));
+    EXPECT_TRUE(later->succeeded);
+    EXPECT_EQ(later->body, "back again");
 }
 
 TEST_F(NetTest, DestroyInstanceDropsAResponseAlreadyWaitingInTheQueue) {
