@@ -72,19 +72,25 @@ Engine& engine() {
 }
 
 // Create call to the first drawn frame, with the cache emptied first as every screen does itself.
-void buildAndDraw(const Screen& screen) {
+bool buildAndDraw(const Screen& screen) {
     auto* director = Director::getInstance();
     TextureCache::instance().removeAllTextures();
+    const uint64_t framesBefore = Renderer::instance().framesDrawn();
     director->replaceScene(screen.create(), 0);
-    director->mainLoop(1.0f / 60);
-    Renderer::instance().drawFrame(director->getRunningScene(), 0, {640, 960});
+    director->mainLoop(1.0f / 60);  // swaps the screen in, runs its first update and draws the frame
+    return Renderer::instance().framesDrawn() == framesBefore + 1;
 }
 
 void BM_BuildScreen(benchmark::State& state) {
     engine();
     const Screen& screen = kScreens[state.range(0)];
     state.SetLabel(screen.name);
-    for (auto _ : state) buildAndDraw(screen);
+    for (auto _ : state) {
+        if (!buildAndDraw(screen)) {
+            state.SkipWithError("the screen's first frame was not drawn");
+            break;
+        }
+    }
 }
 
 // The same screen's images, read and decoded alone.
@@ -102,7 +108,24 @@ void BM_DecodeItsImages(benchmark::State& state) {
     state.counters["images"] = static_cast<double>(files.size());
 }
 
-BENCHMARK(BM_BuildScreen)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeItsImages)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+// The same images handed to the cache as one list, read and decoded side by side.
+void BM_PreloadItsImages(benchmark::State& state) {
+    engine();
+    const Screen& screen = kScreens[state.range(0)];
+    state.SetLabel(screen.name);
+    buildAndDraw(screen);
+    const std::vector<std::string> paths = TextureCache::instance().keys();
+    Director::getInstance()->reset();
+    for (auto _ : state) {
+        TextureCache::instance().removeAllTextures();
+        TextureCache::instance().preload(paths);
+    }
+    state.counters["images"] = static_cast<double>(TextureCache::instance().size());
+}
+
+// Wall time throughout: the preload runs on several threads, and wall time is what the player waits.
+BENCHMARK(BM_BuildScreen)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeItsImages)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PreloadItsImages)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -148,6 +148,9 @@ public:
     // --- drawing ---------------------------------------------------------------------------------
     // Called in draw order with the node's world transform; plain nodes draw nothing.
     virtual void draw(Renderer& /*renderer*/, const AffineTransform& /*world*/) {}
+    // Whether what this node draws under `world` hides all of `area` (design points): then nothing
+    // drawn before it can be seen and the frame starts here. Plain nodes draw nothing, so no.
+    virtual bool coversOpaquely(const AffineTransform& /*world*/, const Rect& /*area*/) const { return false; }
 
     // --- draw order ------------------------------------------------------------------------------
     // The subtree in the order it is drawn: children below 0, this, the rest; then stably sorted by

@@ -8,23 +8,30 @@
 
 namespace tl::editor {
 
-JsonDoc readSceneDocument(const std::string& file) {
+JsonDoc readSceneDocumentQuietly(const std::string& file, std::string& problem) {
     JsonDoc none(nullptr, &json_decref);
     std::optional<std::string> text = FileUtils::instance().readText(file);
     if (!text) {
-        logTagged("editor", "missing asset: %s", file.c_str());
+        problem = "missing asset: " + file;
         return none;
     }
     json_error_t error;
     JsonDoc doc(json_loadb(text->data(), text->size(), 0, &error), &json_decref);
     if (!doc) {
-        logTagged("editor", "bad scene: %s: line %d: %s", file.c_str(), error.line, error.text);
+        problem = "bad scene: " + file + ": line " + std::to_string(error.line) + ": " + error.text;
         return none;
     }
     if (!json_is_object(doc.get())) {
-        logFault(file, {"(top)", "expected an object"});
+        problem = "bad scene: " + file + ": (top): expected an object";
         return none;
     }
+    return doc;
+}
+
+JsonDoc readSceneDocument(const std::string& file) {
+    std::string problem;
+    JsonDoc doc = readSceneDocumentQuietly(file, problem);
+    if (!doc) logTagged("editor", "%s", problem.c_str());
     return doc;
 }
 

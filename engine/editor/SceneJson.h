@@ -23,6 +23,8 @@ using JsonDoc = std::unique_ptr<json_t, decltype(&json_decref)>;
 // Null when the file is missing ("missing asset: FILE") or is not JSON ("bad scene: FILE: ..."); the
 // line is logged here. The document must be an object.
 JsonDoc readSceneDocument(const std::string& file);
+// The same without the log: null with the line that would have been logged in `problem`.
+JsonDoc readSceneDocumentQuietly(const std::string& file, std::string& problem);
 // "bad scene: FILE: WHERE: WHY".
 void logFault(const std::string& file, const SceneFault& fault);
 

@@ -2,6 +2,7 @@
 #include "engine/editor/SceneLoader.h"
 
 #include <algorithm>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/debug/NodeQuery.h"
 #include "engine/editor/SceneJson.h"
 #include "engine/media/SpriteFrameCache.h"
+#include "engine/media/TextureCache.h"
 #include "engine/nodes/Button.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
@@ -58,8 +60,9 @@ public:
 
     // The root of `file`, or null with its line logged.
     Node* buildFile(const std::string& file) {
-        editor::JsonDoc doc = editor::readSceneDocument(file);
+        editor::JsonDoc doc = takeDocument(file);
         if (!doc) return nullptr;
+        if (stack.empty()) preloadImages(doc.get(), file);
         stack.push_back(file);
         Node* root = nullptr;
         try {
@@ -79,6 +82,60 @@ public:
     }
 
 private:
+    // Nested files read while looking for pictures, kept for their turn to be built.
+    std::map<std::string, editor::JsonDoc> read_;
+
+    editor::JsonDoc takeDocument(const std::string& file) {
+        if (auto it = read_.find(file); it != read_.end()) {
+            editor::JsonDoc doc = std::move(it->second);
+            read_.erase(it);
+            if (doc) return doc;
+        }
+        return editor::readSceneDocument(file);
+    }
+
+    // Hands every picture of the file and the files it nests to the texture cache in one go, so they
+    // decode side by side. Quiet and forgiving: a fault found here is logged when its node is built.
+    void preloadImages(json_t* top, const std::string& file) {
+        std::vector<std::string> images;
+        std::vector<std::string> files{file};
+        collectImages(json_object_get(top, "root"), images, files);
+        TextureCache::instance().preload(images);
+    }
+
+    void collectImages(json_t* node, std::vector<std::string>& images, std::vector<std::string>& files) {
+        if (!json_is_object(node)) return;
+        auto text = [&](const char* key) -> const char* {
+            json_t* v = json_object_get(node, key);
+            return json_is_string(v) ? json_string_value(v) : nullptr;
+        };
+        const char* type = text("type");
+        std::string kind = type ? type : "";
+        if (kind == "sprite") {
+            const char* image = text("image");
+            if (image && !SpriteFrameCache::instance().getSpriteFrameByName(image)) images.emplace_back(image);
+        } else if (kind == "button") {
+            for (const char* key : {"normal", "pressed", "disabled"})
+                if (const char* image = text(key); image && *image) images.emplace_back(image);
+        } else if (kind == "file") {
+            const char* nested = text("file");
+            if (nested && files.size() < kMaxNesting && std::find(files.begin(), files.end(), nested) == files.end()) {
+                std::string problem;
+                editor::JsonDoc doc = editor::readSceneDocumentQuietly(nested, problem);
+                if (doc) {
+                    files.emplace_back(nested);
+                    collectImages(json_object_get(doc.get(), "root"), images, files);
+                    files.pop_back();
+                    read_.emplace(nested, std::move(doc));
+                }
+            }
+        }
+        json_t* children = json_object_get(node, "children");
+        size_t i;
+        json_t* child;
+        json_array_foreach(children, i, child) collectImages(child, images, files);
+    }
+
     Node* buildNode(const Field& j) {
         if (!j.present() || !json_is_object(j.json())) j.fail("expected a node object");
         Field typeField = j["type"];

@@ -20,6 +20,19 @@ bool Texture::init(Image image, const std::string& file, const std::string& path
     return true;
 }
 
+bool Texture::isOpaque() const {
+    if (opaque_ < 0) {
+        opaque_ = 1;
+        for (size_t i = 3; i < image_.pixels.size(); i += 4) {
+            if (image_.pixels[i] != 255) {
+                opaque_ = 0;
+                break;
+            }
+        }
+    }
+    return opaque_ == 1;
+}
+
 Texture::~Texture() {
     releaseBackendHandle();
 }

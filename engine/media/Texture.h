@@ -29,6 +29,8 @@ public:
         return {static_cast<float>(image_.width), static_cast<float>(image_.height)};
     }
     const PixelBuffer& getPixels() const { return image_.pixels; }
+    // Every pixel fully opaque; worked out on the first question, then remembered.
+    bool isOpaque() const;
     const std::string& getFile() const { return file_; }
     const std::string& getPath() const { return path_; }
 
@@ -40,6 +42,7 @@ private:
     void releaseBackendHandle();
 
     Image image_;
+    mutable signed char opaque_ = -1;  // not yet known
     std::string file_;
     std::string path_;
     void* backendHandle_ = nullptr;

@@ -1,7 +1,12 @@
 // Texture cache: name -> resolved path -> decoded texture.
 #include "engine/media/TextureCache.h"
 
+#include <algorithm>
+#include <atomic>
+#include <optional>
+#include <set>
 #include <span>
+#include <thread>
 #include <utility>
 
 #include "engine/platform/FileUtils.h"
@@ -28,22 +33,55 @@ Texture* TextureCache::addImage(const std::string& name) {
         return nullptr;
     }
     std::optional<Image> image = decodePng(std::span<const uint8_t>(*bytes));
-    if (!image) {
-        logTagged("media", "bad image: %s", name.c_str());
-        return nullptr;
-    }
+    Texture* texture = image ? adopt(std::move(*image), name, path) : nullptr;
+    if (!texture) logTagged("media", "bad image: %s", name.c_str());
+    return texture;
+}
+
+Texture* TextureCache::adopt(Image image, const std::string& name, const std::string& path) {
     // Made outside the autorelease pool so the cache holds the only reference: "unused" then means
     // exactly that, even within the frame that loaded it.
     auto* texture = new Texture();
-    if (!texture->init(std::move(*image), name, path)) {
+    if (!texture->init(std::move(image), name, path)) {
         delete texture;
-        logTagged("media", "bad image: %s", name.c_str());
         return nullptr;
     }
     RefPtr<Texture>& slot = textures_[path];
     slot = texture;
     texture->release();
     return texture;
+}
+
+void TextureCache::preload(const std::vector<std::string>& names) {
+    struct Job {
+        std::string name, path;
+        std::optional<Image> image;
+    };
+    std::vector<Job> jobs;
+    std::set<std::string> seen;
+    for (const std::string& name : names) {
+        std::string path = FileUtils::instance().fullPathForFilename(name);
+        if (path.empty() || textures_.count(path) || !seen.insert(path).second) continue;
+        jobs.push_back({name, std::move(path), std::nullopt});
+    }
+    if (jobs.size() < 2) return;  // one picture decodes as fast where it is asked for
+
+    // Workers touch only their own jobs and the (locked) file layer; the cache is filled back here.
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++) {
+            std::optional<std::vector<uint8_t>> bytes = FileUtils::instance().readBytes(jobs[i].path);
+            if (bytes) jobs[i].image = decodePng(std::span<const uint8_t>(*bytes));
+        }
+    };
+    size_t helpers = std::min<size_t>({jobs.size(), std::max(1u, std::thread::hardware_concurrency()), 8}) - 1;
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+
+    for (Job& job : jobs)
+        if (job.image) adopt(std::move(*job.image), job.name, job.path);
 }
 
 std::map<std::string, RefPtr<Texture>>::const_iterator TextureCache::find(const std::string& key) const {

@@ -22,6 +22,11 @@ public:
     // asset: NAME") or does not decode ("bad image: NAME").
     Texture* addImage(const std::string& name);
 
+    // Decodes the named images that are not cached yet side by side on worker threads, and caches
+    // those that decode. A screen asks for its pictures one by one; handing the whole list over first
+    // lets them decode at once. Never logs: whatever fails here is reported when it is asked for.
+    void preload(const std::vector<std::string>& names);
+
     // The cached texture for a name or a resolved path, or null; never loads, never logs.
     Texture* getTextureForKey(const std::string& key) const;
 
@@ -41,6 +46,8 @@ public:
 private:
     TextureCache() = default;
     std::map<std::string, RefPtr<Texture>>::const_iterator find(const std::string& key) const;
+    // Caches a decoded image under its resolved path; null when it is not a usable texture.
+    Texture* adopt(Image image, const std::string& name, const std::string& path);
 
     std::map<std::string, RefPtr<Texture>> textures_;  // by resolved path
 };

@@ -141,4 +141,22 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& world) {
                       BlendMode::Alpha, flippedX_, flippedY_);
 }
 
+bool Sprite::coversOpaquely(const AffineTransform& world, const Rect& area) const {
+    if (!texture_ || getDisplayedOpacity() != 255 || !texture_->isOpaque()) return false;
+    if (world.a * world.d - world.b * world.c == 0) return false;  // squashed flat
+    // The area's corners, brought into the sprite's own space; the quad is convex, so holding all four
+    // corners it holds the whole area. A hair of slack for float error on a picture that exactly fits.
+    constexpr float kSlack = 0.01f;
+    const AffineTransform toLocal = world.inverse();
+    const Rect quad = getQuadRect();
+    for (Vec2 corner : {Vec2{area.minX(), area.minY()}, Vec2{area.maxX(), area.minY()}, Vec2{area.minX(), area.maxY()},
+                        Vec2{area.maxX(), area.maxY()}}) {
+        Vec2 p = toLocal.apply(corner);
+        if (p.x < quad.minX() - kSlack || p.x > quad.maxX() + kSlack || p.y < quad.minY() - kSlack ||
+            p.y > quad.maxY() + kSlack)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace tl

@@ -65,6 +65,8 @@ public:
 
     // The texture rectangle over the quad rect, in the displayed colour and opacity.
     void draw(Renderer& renderer, const AffineTransform& world) override;
+    // An opaque picture at full opacity whose quad takes in every corner of the area.
+    bool coversOpaquely(const AffineTransform& world, const Rect& area) const override;
 
 private:
     bool initWithFile(const std::string& file);

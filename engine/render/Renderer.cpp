@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/core/View.h"
 #include "engine/media/Texture.h"
 
 namespace tl {
@@ -23,6 +25,17 @@ void Renderer::collectWorlds(Node* node, const AffineTransform& parentWorld) {
     for (Node* child : node->getChildren()) collectWorlds(child, world);
 }
 
+// What of the design space reaches the surface: the whole window under the view's fit (which may show
+// more than the design size, or less), or the design size itself without a view.
+Rect Renderer::shownArea(Size designSize) const {
+    const View* view = Director::getInstance()->getOpenGLView();
+    if (!view || view->getFrameSize().width <= 0 || view->getFrameSize().height <= 0)
+        return {0, 0, designSize.width, designSize.height};
+    Vec2 a = view->frameToDesign({0, 0});
+    Vec2 b = view->frameToDesign({view->getFrameSize().width, view->getFrameSize().height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
 void Renderer::drawFrame(Scene* scene, float blackness, Size designSize) {
     if (!backend_) return;
     backend_->beginFrame(designSize);
@@ -30,9 +43,20 @@ void Renderer::drawFrame(Scene* scene, float blackness, Size designSize) {
         worlds_.clear();
         collectWorlds(scene, AffineTransform::identity());
         scene->collectDrawOrder(order_);
-        for (Node* node : order_) {
-            auto it = worlds_.find(node);
-            if (it != worlds_.end()) node->draw(*this, it->second);
+        // Nothing under an opaque picture that fills the whole view can be seen (an ad-loading
+        // overlay, a full-screen backdrop): the frame starts at the topmost such picture.
+        const Rect area = shownArea(designSize);
+        size_t first = 0;
+        for (size_t i = order_.size(); i-- > 0;) {
+            auto it = worlds_.find(order_[i]);
+            if (it != worlds_.end() && order_[i]->coversOpaquely(it->second, area)) {
+                first = i;
+                break;
+            }
+        }
+        for (size_t i = first; i < order_.size(); ++i) {
+            auto it = worlds_.find(order_[i]);
+            if (it != worlds_.end()) order_[i]->draw(*this, it->second);
         }
         order_.clear();
     }

@@ -80,6 +80,8 @@ public:
     void runAfterNextFrame(std::function<void(RenderBackend&)> fn) { afterFrame_.push_back(std::move(fn)); }
 
 private:
+    // The part of design space the window shows.
+    Rect shownArea(Size designSize) const;
     // World transforms of the visible part of the tree, parents before children, rebuilt every frame.
     void collectWorlds(Node* node, const AffineTransform& parentWorld);
 

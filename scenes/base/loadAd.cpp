@@ -4,6 +4,7 @@
 #include "bridge/NDKHelper.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/media/TextureCache.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/ProgressBar.h"
@@ -21,6 +22,14 @@ constexpr int kBackdropZ = 1;
 constexpr int kPlateZ = 2;
 constexpr int kBarZ = 2;
 constexpr int kStripZ = 3;
+
+// The overlay's pictures.
+constexpr const char* kBackdrop = "Adloading/bg.png";
+constexpr const char* kTextPlate = "Adloading/textBg.png";
+constexpr const char* kLogo = "Adloading/pub.png";
+constexpr const char* kTitle = "Adloading/title.png";
+constexpr const char* kStrip = "Adloading/strip.png";
+constexpr const char* kBar = "Adloading/bar.png";
 
 ValueDictionary* interstitialParams() {
     auto* params = ValueDictionary::create();
@@ -41,7 +50,9 @@ void loadAd::showImage() {
     const Size visible = Director::getInstance()->getVisibleSize();
     const float w = visible.width, h = visible.height;
 
-    overlay = Sprite::create("Adloading/bg.png");
+    // Decoded together, so the overlay costs its screen one picture's wait rather than six.
+    TextureCache::instance().preload({kBackdrop, kTextPlate, kLogo, kTitle, kStrip, kBar});
+    overlay = Sprite::create(kBackdrop);
     if (!overlay) return;
     overlay->setAnchorPoint({0, 0});
     overlay->setPosition({0, 0});
@@ -56,37 +67,37 @@ void loadAd::showImage() {
     SendMessageWithParams("hideAd", nullptr);
     hostLayer->setScaleY(1.0f);
 
-    if (Sprite* backdrop = Sprite::create("Adloading/bg.png")) {
+    if (Sprite* backdrop = Sprite::create(kBackdrop)) {
         backdrop->setPosition({w / 2, h / 2});
         if (w < h) backdrop->setRotation(90);
         overlay->addChild(backdrop, kBackdropZ);
     }
 
-    textPlate = Sprite::create("Adloading/textBg.png");
+    textPlate = Sprite::create(kTextPlate);
     if (textPlate) {
         textPlate->setPosition(textPlatePosition);
         overlay->addChild(textPlate, kPlateZ);
         const double tw = textPlate->getContentSize().width, th = textPlate->getContentSize().height;
         logoPosition = {static_cast<float>(tw / 2), static_cast<float>(th / 2 + th * 25.7 / 100)};
         titlePosition = {static_cast<float>(tw / 2), static_cast<float>(th / 2 - th * 3.7 / 100)};
-        logo = Sprite::create("Adloading/pub.png");
+        logo = Sprite::create(kLogo);
         if (logo) {
             logo->setPosition(logoPosition);
             textPlate->addChild(logo, kPlateZ);
         }
-        title = Sprite::create("Adloading/title.png");
+        title = Sprite::create(kTitle);
         if (title) {
             title->setPosition(titlePosition);
             textPlate->addChild(title, kPlateZ);
         }
     }
-    strip = Sprite::create("Adloading/strip.png");
+    strip = Sprite::create(kStrip);
     if (strip) {
         strip->setPosition(stripPosition);
         overlay->addChild(strip, kStripZ);
     }
 
-    loadingBar = ProgressBar::create(Sprite::create("Adloading/bar.png"));
+    loadingBar = ProgressBar::create(Sprite::create(kBar));
     if (loadingBar) {
         loadingBar->setType(ProgressBar::Type::Bar);
         loadingBar->setPosition(stripPosition);

@@ -318,5 +318,44 @@ TEST_F(TextureCacheTest, AFailedLoadIsNullWithExactlyOneLine) {
     EXPECT_EQ(cache.size(), 0u);
 }
 
+// A screen's pictures handed over as one list decode side by side; from the outside the cache then
+// looks exactly as if each had been asked for in turn, and what failed is still reported when asked.
+TEST_F(TextureCacheTest, APreloadedListIsCachedWholeAndItsFailuresWaitToBeAskedFor) {
+    std::vector<std::string> names;
+    std::vector<Image> images;
+    for (int i = 0; i < 12; ++i) {
+        images.push_back(pattern(3 + i, 2 + i % 3));
+        names.push_back("pics/" + std::to_string(i) + ".png");
+        put(names.back(), encode(images.back()));
+    }
+    const Bytes good = encode(pattern(8, 8));
+    put("cut.png", Bytes(good.begin(), good.begin() + static_cast<long>(good.size() / 2)));
+    Texture* earlier = cache.addImage("pics/0.png");
+    ASSERT_NE(earlier, nullptr);
+
+    std::vector<std::string> list = names;
+    list.insert(list.end(), {"cut.png", "nope.png", "pics/3.png", tmp.path() + "/pics/4.png"});
+    lines.clear();
+    cache.preload(list);
+    EXPECT_TRUE(lines.empty()) << "nothing is said until a picture is asked for";
+    EXPECT_EQ(cache.size(), names.size()) << "each file once, however it is named; the broken ones not at all";
+    EXPECT_EQ(cache.getTextureForKey("pics/0.png"), earlier) << "a cached picture is left as it is";
+
+    // Changed on the disk since, they still come as preloaded: the preload did the reading.
+    for (const std::string& name : names) put(name, encode(pattern(1, 1)));
+    for (size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        Texture* t = cache.addImage(names[i]);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->getPixels(), images[i].pixels);
+        EXPECT_EQ(t->getWidth(), images[i].width);
+        EXPECT_EQ(t->getFile(), names[i]);
+        EXPECT_EQ(t->getPath(), tmp.path() + "/" + names[i]);
+    }
+    EXPECT_EQ(cache.addImage("cut.png"), nullptr);
+    EXPECT_EQ(cache.addImage("nope.png"), nullptr);
+    EXPECT_EQ(lines, (std::vector<std::string>{"media: bad image: cut.png", "media: missing asset: nope.png"}));
+}
+
 }  // namespace
 }  // namespace tl
