@@ -24,11 +24,6 @@ struct SdlRenderBackend::Upload {
 
 namespace {
 
-bool sameVertex(const tl::Vertex& a, const tl::Vertex& b) {
-    return a.position.x == b.position.x && a.position.y == b.position.y && a.u == b.u && a.v == b.v &&
-           a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
-}
-
 SDL_BlendMode toSdl(tl::BlendMode blend) {
     return blend == tl::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
@@ -43,6 +38,8 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* ownedSur
     : renderer_(renderer), surface_(ownedSurface), ownsRenderer_(true) {}
 
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::createSoftware(int width, int height) {
+    // ARGB8888 throughout (surface and textures): SDL's software blitters have their fast paths for it,
+    // and a faded or tinted picture drawn in any other layout costs several times as much.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         tl::logTagged("render", "no surface of %d x %d: %s", width, height, SDL_GetError());
@@ -102,13 +99,19 @@ SDL_Texture* SdlRenderBackend::textureFor(tl::Texture* texture) {
         tl::logTagged("render", "texture %s not uploaded: %s", texture->getFile().c_str(), SDL_GetError());
         return nullptr;
     }
+    // Our pixels are RGBA bytes; they are rearranged straight into the texture's own memory.
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
-        SDL_ConvertPixels(texture->getWidth(), texture->getHeight(), SDL_PIXELFORMAT_RGBA32, texture->getPixels().data(),
-                          texture->getWidth() * 4, SDL_PIXELFORMAT_ARGB8888, pixels, pitch);
-        SDL_UnlockTexture(t);
+    if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0 ||
+        SDL_ConvertPixels(texture->getWidth(), texture->getHeight(), SDL_PIXELFORMAT_RGBA32,
+                          texture->getPixels().data(), texture->getWidth() * 4, SDL_PIXELFORMAT_ARGB8888, pixels,
+                          pitch) != 0) {
+        tl::logTagged("render", "texture %s not uploaded: %s", texture->getFile().c_str(), SDL_GetError());
+        if (pixels) SDL_UnlockTexture(t);
+        SDL_DestroyTexture(t);
+        return nullptr;
     }
+    SDL_UnlockTexture(t);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     upload = new Upload{t, this, texture, SDL_BLENDMODE_BLEND};
@@ -152,28 +155,12 @@ void SdlRenderBackend::drawTriangles(tl::Texture* texture, const tl::Vertex* ver
         SDL_SetTextureBlendMode(sdlTexture, mode);
         *current = mode;
     }
-    // A quad comes as two triangles sharing an edge. Handed over as four corners and six indices,
-    // SDL's software renderer sees the rectangle and blits it instead of filling two triangles pixel
-    // by pixel, which is most of a frame's cost on a screen of full-size pictures.
-    scratch_.clear();
-    indices_.clear();
-    auto add = [&](const tl::Vertex& v) {
-        scratch_.push_back({toPixels(v.position), {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}});
-        return static_cast<int>(scratch_.size()) - 1;
-    };
-    int i = 0;
-    for (; i + 6 <= count; i += 6) {
-        const tl::Vertex* q = vertices + i;
-        if (sameVertex(q[3], q[2]) && sameVertex(q[4], q[1])) {
-            int a = add(q[0]), b = add(q[1]), c = add(q[2]), d = add(q[5]);
-            indices_.insert(indices_.end(), {a, b, c, c, b, d});
-        } else {
-            for (int k = 0; k < 6; ++k) indices_.push_back(add(q[k]));
-        }
+    scratch_.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const tl::Vertex& v = vertices[i];
+        scratch_[i] = {toPixels(v.position), {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}};
     }
-    for (; i < count; ++i) indices_.push_back(add(vertices[i]));
-    SDL_RenderGeometry(renderer_, sdlTexture, scratch_.data(), static_cast<int>(scratch_.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
+    SDL_RenderGeometry(renderer_, sdlTexture, scratch_.data(), count, nullptr, 0);
 }
 
 void SdlRenderBackend::pushClip(const tl::Rect& designRect) {
