@@ -1,20 +1,55 @@
 // Typed access to editor-file JSON with the path of every fault.
 #include "engine/editor/SceneJson.h"
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
+#include <optional>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
 namespace tl::editor {
 
+namespace {
+
+// A screen reads each of its editor files twice in a row (its nodes, then its timeline), and shared
+// pieces (the exit panel, the characters) on every screen: the last few documents stay parsed. The
+// file is still read each time, and its text compared, so a file changed since is parsed anew.
+struct Parsed {
+    std::string path;
+    std::string text;
+    JsonDoc doc{nullptr, &json_decref};
+};
+constexpr size_t kKeptDocuments = 12;
+
+std::deque<Parsed>& parsed() {
+    static std::deque<Parsed> kept;  // the most recently used first
+    return kept;
+}
+
+JsonDoc share(json_t* doc) { return JsonDoc(json_incref(doc), &json_decref); }
+
+}  // namespace
+
 JsonDoc readSceneDocumentQuietly(const std::string& file, std::string& problem) {
     JsonDoc none(nullptr, &json_decref);
-    std::optional<std::string> text = FileUtils::instance().readText(file);
+    const std::string path = FileUtils::instance().fullPathForFilename(file);
+    std::optional<std::string> text = path.empty() ? std::nullopt : FileUtils::instance().readText(path);
     if (!text) {
         problem = "missing asset: " + file;
         return none;
     }
+    auto& kept = parsed();
+    auto same = std::find_if(kept.begin(), kept.end(), [&](const Parsed& p) { return p.path == path; });
+    if (same != kept.end()) {
+        if (same->text == *text) {
+            std::rotate(kept.begin(), same, same + 1);
+            return share(kept.front().doc.get());
+        }
+        kept.erase(same);
+    }
+
     json_error_t error;
     JsonDoc doc(json_loadb(text->data(), text->size(), 0, &error), &json_decref);
     if (!doc) {
@@ -25,6 +60,8 @@ JsonDoc readSceneDocumentQuietly(const std::string& file, std::string& problem) 
         problem = "bad scene: " + file + ": (top): expected an object";
         return none;
     }
+    kept.push_front({path, std::move(*text), share(doc.get())});
+    if (kept.size() > kKeptDocuments) kept.pop_back();
     return doc;
 }
 

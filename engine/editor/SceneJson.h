@@ -21,7 +21,8 @@ struct SceneFault {
 using JsonDoc = std::unique_ptr<json_t, decltype(&json_decref)>;
 
 // Null when the file is missing ("missing asset: FILE") or is not JSON ("bad scene: FILE: ..."); the
-// line is logged here. The document must be an object.
+// line is logged here. The document must be an object. A recently read file whose text is unchanged
+// is not parsed again; the document is then shared, so callers only read it.
 JsonDoc readSceneDocument(const std::string& file);
 // The same without the log: null with the line that would have been logged in `problem`.
 JsonDoc readSceneDocumentQuietly(const std::string& file, std::string& problem);

@@ -2,7 +2,6 @@
 #include "engine/editor/SceneLoader.h"
 
 #include <algorithm>
-#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -60,7 +59,7 @@ public:
 
     // The root of `file`, or null with its line logged.
     Node* buildFile(const std::string& file) {
-        editor::JsonDoc doc = takeDocument(file);
+        editor::JsonDoc doc = editor::readSceneDocument(file);
         if (!doc) return nullptr;
         if (stack.empty()) preloadImages(doc.get(), file);
         stack.push_back(file);
@@ -82,18 +81,6 @@ public:
     }
 
 private:
-    // Nested files read while looking for pictures, kept for their turn to be built.
-    std::map<std::string, editor::JsonDoc> read_;
-
-    editor::JsonDoc takeDocument(const std::string& file) {
-        if (auto it = read_.find(file); it != read_.end()) {
-            editor::JsonDoc doc = std::move(it->second);
-            read_.erase(it);
-            if (doc) return doc;
-        }
-        return editor::readSceneDocument(file);
-    }
-
     // Hands every picture of the file and the files it nests to the texture cache in one go, so they
     // decode side by side. Quiet and forgiving: a fault found here is logged when its node is built.
     void preloadImages(json_t* top, const std::string& file) {
@@ -126,7 +113,6 @@ private:
                     files.emplace_back(nested);
                     collectImages(json_object_get(doc.get(), "root"), images, files);
                     files.pop_back();
-                    read_.emplace(nested, std::move(doc));
                 }
             }
         }

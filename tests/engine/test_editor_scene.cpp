@@ -133,6 +133,29 @@ TEST_F(EditorSceneTest, NestedFilesKeepTheirNameAndTakeTheOuterPlacement) {
     EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
+// Files read a moment ago are not parsed again, yet a file rewritten since (here at once, to the same
+// length, as fast as the disk's clock can tick) is what loads.
+TEST_F(EditorSceneTest, AFileRewrittenSinceItWasReadLoadsItsNewContent) {
+    const char* names[] = {"first", "again", "third"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        putScene("panel.csb", std::string(R"({"type": "node", "name": ")") + name + R"("})");
+        for (int twice = 0; twice < 2; ++twice) {
+            Node* root = loadScene("panel.csb");
+            ASSERT_NE(root, nullptr);
+            EXPECT_EQ(root->getName(), name);
+        }
+    }
+    putText("panel.csb", "{ not json");
+    lines.clear();
+    EXPECT_EQ(loadScene("panel.csb"), nullptr);
+    EXPECT_EQ(countLines("bad scene: panel.csb"), 1u);
+    std::filesystem::remove(tmp.path() + "/panel.csb");
+    lines.clear();
+    EXPECT_EQ(loadScene("panel.csb"), nullptr);
+    EXPECT_EQ(lines, std::vector<std::string>{"editor: missing asset: panel.csb"});
+}
+
 TEST_F(EditorSceneTest, AFileRootForgetsItsFileWhenItGoes) {
     putScene("girl.csb", R"({"type": "node"})");
     const Node* address = nullptr;

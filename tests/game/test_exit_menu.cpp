@@ -235,6 +235,9 @@ TEST_F(PromotionalExitMenuTest, AnythingShortOfAnAnswerAndASheetGivesThePlainPan
     for (const Case& c : {Case{"server says 404", 404, true, nullptr}, Case{"image not complete", 200, false, nullptr},
                           Case{"no path", 200, true, "NULL"}, Case{"file gone", 200, true, "/no/such/sheet.png"}}) {
         SCOPED_TRACE(c.what);
+        // The case before may still have a feed on its way that would set the sheet's path anew.
+        h.endNetworkUse();
+        setPromotionServer(server.url(""));
         screen = test::showHostScreen(h);
         server.route("/quindle_extra/universal/back_exit.xml", c.status, "<ids>one,two,three,four</ids>");
         Settings::instance().setBool(keys::downloadExitImageComplete, c.complete);

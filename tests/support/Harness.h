@@ -83,8 +83,11 @@ public:
     void enterBackground();
     void enterForeground();
 
-private:
+    // Everything network-bound stops: the promotion's feeds and downloads, the HTTP client, the
+    // configured servers. Each harness starts and ends this way; a test may also do it between cases.
     static void endNetworkUse();
+
+private:
     struct LogCapture {
         std::vector<std::string> lines;
     };
