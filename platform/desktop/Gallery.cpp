@@ -61,8 +61,12 @@ std::string galleryFileName(const std::tm& when, int copy) {
     std::snprintf(stamp, sizeof stamp, "Tessaloo-%04d-%02d-%02d-%02d%02d%02d", when.tm_year + 1900,
                   when.tm_mon + 1, when.tm_mday, when.tm_hour, when.tm_min, when.tm_sec);
     std::string name = stamp;
-    if (copy > 1) name += "-" + std::to_string(copy);
-    return name + ".png";
+    if (copy > 1) {
+        name += '-';
+        name += std::to_string(copy);
+    }
+    name += ".png";
+    return name;
 }
 
 std::tm localNow() {

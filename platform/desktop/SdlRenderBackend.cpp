@@ -35,7 +35,10 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : SdlRenderBackend(re
 }
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* ownedSurface)
-    : renderer_(renderer), surface_(ownedSurface), ownsRenderer_(true) {}
+    : renderer_(renderer), surface_(ownedSurface), ownsRenderer_(true) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::createSoftware(int width, int height) {
     // ARGB8888 throughout (surface and textures): SDL's software blitters have their fast paths for it,
@@ -93,25 +96,32 @@ void SdlRenderBackend::beginFrame(tl::Size designSize) {
 SDL_Texture* SdlRenderBackend::textureFor(tl::Texture* texture) {
     auto* upload = static_cast<Upload*>(texture->getBackendHandle());
     if (upload && upload->owner == this) return upload->texture;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                       texture->getWidth(), texture->getHeight());
-    if (!t) {
+    const int w = texture->getWidth(), h = texture->getHeight();
+    // Our pixels are RGBA bytes, rearranged on the way. SDL's software renderer lets us write them
+    // straight into the texture; a GPU renderer would keep a streaming texture's pixels in memory for
+    // the texture's whole life, so there they go through a scratch buffer into a static one.
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+    bool filled = false;
+    if (t && software_) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+            filled = SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, texture->getPixels().data(), w * 4,
+                                       SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+            SDL_UnlockTexture(t);
+        }
+    } else if (t) {
+        converted_.resize(static_cast<size_t>(w) * h * 4);
+        filled = SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, texture->getPixels().data(), w * 4,
+                                   SDL_PIXELFORMAT_ARGB8888, converted_.data(), w * 4) == 0 &&
+                 SDL_UpdateTexture(t, nullptr, converted_.data(), w * 4) == 0;
+    }
+    if (!filled) {
         tl::logTagged("render", "texture %s not uploaded: %s", texture->getFile().c_str(), SDL_GetError());
+        if (t) SDL_DestroyTexture(t);
         return nullptr;
     }
-    // Our pixels are RGBA bytes; they are rearranged straight into the texture's own memory.
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0 ||
-        SDL_ConvertPixels(texture->getWidth(), texture->getHeight(), SDL_PIXELFORMAT_RGBA32,
-                          texture->getPixels().data(), texture->getWidth() * 4, SDL_PIXELFORMAT_ARGB8888, pixels,
-                          pitch) != 0) {
-        tl::logTagged("render", "texture %s not uploaded: %s", texture->getFile().c_str(), SDL_GetError());
-        if (pixels) SDL_UnlockTexture(t);
-        SDL_DestroyTexture(t);
-        return nullptr;
-    }
-    SDL_UnlockTexture(t);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     upload = new Upload{t, this, texture, SDL_BLENDMODE_BLEND};

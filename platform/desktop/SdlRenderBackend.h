@@ -53,6 +53,8 @@ private:
     float sx_ = 1, sy_ = 1, ox_ = 0, oy_ = 0;
     std::vector<SDL_Rect> clips_;
     std::vector<SDL_Vertex> scratch_;
+    std::vector<uint8_t> converted_;  // an upload's pixels in the texture's layout (GPU renderers)
+    bool software_ = false;
     std::unordered_set<Upload*> uploads_;
     SDL_Texture* white_ = nullptr;  // what plain-colour triangles sample
     SDL_BlendMode whiteBlend_ = SDL_BLENDMODE_BLEND;
