@@ -1,6 +1,7 @@
 // Building each screen, as the game does it (texture cache cleared, the create call, the first frame
-// drawn on SDL's software renderer at 640 x 960), beside decoding the same images alone: what the
-// building adds over the unavoidable image decoding.
+// drawn on SDL's software renderer at 640 x 960), beside decoding the same images alone one after
+// another, and beside handing them to the cache as one list (decoded side by side): what the building
+// adds over the image decoding. Times are wall clock.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <span>
@@ -55,6 +56,7 @@ Texture* TextureCache::adopt(Image image, const std::string& name, const std::st
 void TextureCache::preload(const std::vector<std::string>& names) {
     struct Job {
         std::string name, path;
+        uintmax_t bytes = 0;
         std::optional<Image> image;
     };
     std::vector<Job> jobs;
@@ -62,9 +64,13 @@ void TextureCache::preload(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         std::string path = FileUtils::instance().fullPathForFilename(name);
         if (path.empty() || textures_.count(path) || !seen.insert(path).second) continue;
-        jobs.push_back({name, std::move(path), std::nullopt});
+        std::error_code ec;
+        const uintmax_t bytes = std::filesystem::file_size(path, ec);
+        jobs.push_back({name, std::move(path), ec ? 0 : bytes, std::nullopt});
     }
     if (jobs.size() < 2) return;  // one picture decodes as fast where it is asked for
+    // Biggest first: a backdrop taken up last would keep every other worker waiting at the end.
+    std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.bytes > b.bytes; });
 
     // Workers touch only their own jobs and the (locked) file layer; the cache is filled back here.
     std::atomic<size_t> next{0};
