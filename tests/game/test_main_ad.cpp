@@ -11,6 +11,7 @@
 #include "app/SettingsKeys.h"
 #include "engine/core/Director.h"
 #include "engine/media/Image.h"
+#include "engine/net/HttpClient.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/store/Settings.h"
@@ -60,10 +61,15 @@ protected:
         if (layer) screen->addChild(layer, 30);
         return layer;
     }
-    // Frames with real waits, until the server's answer has been handled.
+    // Frames with real waits, until the server's answer has been handled: asked for, and nothing left
+    // waiting for its answer (on a loaded machine the answer may take a while after the request).
     void waitForServer(size_t requests) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (server.requestCount(kFeedPath) < requests && std::chrono::steady_clock::now() < until) {
+        auto answered = [&] {
+            return server.requestCount(kFeedPath) >= requests &&
+                   network::HttpClient::getInstance()->pendingRequests() == 0;
+        };
+        while (!answered() && std::chrono::steady_clock::now() < until) {
             h.step(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
