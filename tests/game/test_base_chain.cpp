@@ -289,7 +289,7 @@ TEST_F(BaseChainTest, TheSoundButtonTogglesTheMusicAndRemembersIt) {
     };
     for (const Press& p : {Press{false, 0.0f, "SoundOff.png"}, Press{true, 1.0f, "SoundOn.png"},
                            Press{false, 0.0f, "SoundOff.png"}}) {
-        h.tap(item->convertToWorldSpace({item->getContentSize().width / 2, item->getContentSize().height / 2}));
+        h.tap(test::centreOf(item));
         h.step(1);
         EXPECT_EQ(settings().getBool(keys::KSound), p.stored);
         EXPECT_FLOAT_EQ(h.audio().musicVolume(), p.volume);

@@ -47,15 +47,7 @@ protected:
         ASSERT_NE(scene, nullptr);
         ASSERT_NE(scene->getCar(), nullptr);
     }
-    void tapCar() {
-        Sprite* car = scene->getCar();
-        const Rect box = car->getBoundingBox();
-        h.tap(car->getParent()->convertToWorldSpace({box.midX(), box.midY()}));
-    }
-    void tapNode(Node* node) {
-        const Size s = node->getContentSize();
-        h.tap(node->convertToWorldSpace({s.width / 2, s.height / 2}));
-    }
+    void tapCar() { h.tap(test::centreOf(scene->getCar())); }
     test::Harness h;
     DriveScene* scene = nullptr;
 };
@@ -110,7 +102,7 @@ TEST_P(DriveTest, NextDuringTheDriveSkipsToTheNextLevel) {
     h.advance(GetParam().handAt + 0.1);
     tapCar();
     h.advance(1);
-    tapNode(scene->getNextItem());
+    h.tap(test::centreOf(scene->getNextItem()));
     h.advance(0.5);
     EXPECT_TRUE(GetParam().afterNext(h));
 }

@@ -38,8 +38,7 @@ protected:
     void press(int n) {
         Node* b = button(n);
         ASSERT_NE(b, nullptr) << n;
-        const Size s = b->getContentSize();
-        h.tap(b->convertToWorldSpace({s.width / 2, s.height / 2}));
+        h.tap(test::centreOf(b));
     }
     test::Harness h;
     GamePlaySceneSelection* map = nullptr;
@@ -135,8 +134,7 @@ TEST_F(LevelMapTest, TheAmbienceLoopsWhileTheMapIsShown) {
 TEST_F(LevelMapTest, HomeStopsTheAmbienceAndGoesToTheMainMenu) {
     Node* home = map->getHomeItem();
     ASSERT_NE(home, nullptr);
-    const Size s = home->getContentSize();
-    h.tap(home->convertToWorldSpace({s.width / 2, s.height / 2}));
+    h.tap(test::centreOf(home));
     for (const auto& [id, effect] : h.audio().playingEffects()) EXPECT_FALSE(effect.loop) << effect.path;
     h.advance(0.5);
     EXPECT_NE(h.runningLayer<MainMenu>(), nullptr);

@@ -119,7 +119,7 @@ TEST(LaunchFlowTest, FromTheFirstScreenToTheFirstLevel) {
     ASSERT_NE(map, nullptr);
     Node* first = findBone(map->getMap(), "Button1");
     ASSERT_NE(first, nullptr);
-    h.tap(first->convertToWorldSpace({first->getContentSize().width / 2, first->getContentSize().height / 2}));
+    h.tap(test::centreOf(first));
     h.advance(2);
     EXPECT_NE(h.runningLayer<GamePlayScenePlaying>(), nullptr);
 }
