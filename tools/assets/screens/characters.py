@@ -71,6 +71,7 @@ from lib import editor_scene as es
 from lib.draw import INK, WHITE, Canvas, star_points
 from lib.draw import save_png as _save_png
 from lib.output import GeneratorError
+from screens.shared import GOLD
 
 FPS = 60
 GIRL_SCENE = "scenes/girl.csb"
@@ -87,7 +88,6 @@ BLUSH = (255, 176, 170)
 HAIR = (248, 196, 84)
 HAIR_SHADE = (222, 156, 52)
 HAIR_SHINE = (255, 230, 150)
-GOLD = (250, 200, 60)
 GOLD_SHADE = (214, 148, 30)
 GOLD_SHINE = (255, 240, 170)
 PINK_GEM = (255, 90, 160)

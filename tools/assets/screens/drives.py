@@ -26,7 +26,7 @@ from lib.draw import INK, WHITE, Canvas, outlined, save_png, star_points
 from lib.lettering import fitted_size, lettering, text_width
 from lib.output import GeneratorError
 from lib.sound import SAMPLE_RATE, Note, note_freq
-from screens.shared import heart_points, shade
+from screens.shared import GOLD, heart_points, shade
 
 STREET = (1280, 960)
 HALF = 640
@@ -48,7 +48,6 @@ WALK = (250, 226, 204)
 WALK_LINE = (226, 196, 176)
 GRASS = (110, 196, 90)
 PINK = (250, 120, 182)
-GOLD = (250, 200, 60)
 GLASS = (170, 224, 255)
 
 

@@ -19,13 +19,11 @@ from lib.draw import INK, WHITE, Canvas, outlined, save_png, star_points
 from lib.lettering import fitted_size, lettering
 from lib.output import GeneratorError
 from screens.levelup import Scaled
-from screens.shared import CROSS_RED, NEXT_GREEN, shade
+from screens.shared import CREAM, CROSS_RED, GOLD, NEXT_GREEN, shade
 
 DESIGN = (640, 960)
 
 RIM = (136, 116, 240)
-GOLD = (250, 200, 60)
-CREAM = (255, 249, 236)
 RIBBON = (250, 96, 170)
 RATE_GOLD = (255, 176, 40)
 QUESTION_TOP = (120, 104, 250)

@@ -19,15 +19,13 @@ from lib.draw import INK, WHITE, Canvas, save_png, star_points
 from lib.lettering import fitted_size, lettering
 from lib.output import GeneratorError
 from lib.sound import Note, note_freq
-from screens.shared import HOME_BLUE, NEXT_GREEN, arrow_icon, house_icon, shade
+from screens.shared import CREAM, GOLD, HOME_BLUE, NEXT_GREEN, arrow_icon, house_icon, shade
 
 SCENE = "scenes/levelUpMenu.csb"
 DESIGN = (640, 960)
 
 PLATE_SIZE = (560, 640)
 RIM = (244, 112, 178)
-GOLD = (250, 200, 60)
-CREAM = (255, 249, 236)
 RAYS = (255, 232, 196)
 SHELF = (255, 226, 238)
 AGAIN_ORANGE = (250, 150, 30)

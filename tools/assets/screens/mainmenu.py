@@ -35,7 +35,7 @@ from lib.draw import INK, WHITE, Canvas, outlined, save_png, star_points
 from lib.lettering import fitted_size, lettering, text_width
 from lib.output import GeneratorError
 from lib.sound import Note, note_freq
-from screens.shared import CROSS_RED, NEXT_GREEN, shade
+from screens.shared import CREAM, CROSS_RED, GOLD, NEXT_GREEN, shade
 from screens.splash import WordLayout
 
 SCREEN = (640, 960)
@@ -67,11 +67,9 @@ WALL_SHADE = (220, 204, 246)
 CASTLE_LINE = (138, 110, 196)
 ROOF = (246, 104, 168)
 ROOF_LIGHT = (255, 150, 198)
-GOLD = (250, 200, 60)
 PINK = (250, 96, 170)
 PURPLE = (136, 92, 226)
 BLUE = (70, 156, 250)
-CREAM = (255, 249, 236)
 
 # Candy colours for the title's letters: (top, bottom) of each fill.
 TITLE_COLOURS = [

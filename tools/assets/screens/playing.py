@@ -27,6 +27,7 @@ from lib.draw import INK, WHITE, Canvas, font, outlined, save_png, star_points
 from lib.lettering import fitted_size, text_width
 from lib.output import GeneratorError
 from lib.sound import Note, note_freq
+from screens.shared import GOLD
 
 SCREEN = (640, 960)
 FPS = 60
@@ -42,7 +43,6 @@ JACKET = (64, 120, 220)
 JACKET_DARK = (44, 88, 176)
 TROUSERS = (52, 54, 100)
 SHOE = (92, 52, 34)
-GOLD = (250, 200, 60)
 GIRL_HAIR = (248, 196, 84)
 GIRL_HAIR_DARK = (222, 156, 52)
 LIPS_PINK = (232, 70, 120)

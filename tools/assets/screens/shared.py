@@ -27,7 +27,10 @@ SKIN = (255, 214, 170)
 NAIL = (255, 236, 226)
 SLEEVE_PINK = (246, 130, 190)
 FRAME_PINK = (244, 128, 186)
-FRAME_GOLD = (250, 200, 60)
+# The house gold and cream: rims, stars, plates and panels on every screen.
+GOLD = (250, 200, 60)
+CREAM = (255, 249, 236)
+FRAME_GOLD = GOLD
 
 
 def shade(colour, factor):

@@ -18,6 +18,7 @@ from lib.draw import INK, SUPERSAMPLE, WHITE, Canvas, font, outlined, save_png, 
 from lib.lettering import fitted_size, lettering
 from lib.output import GeneratorError
 from lib.sound import Note, note_freq
+from screens.shared import GOLD
 
 SCENE = "scenes/splashPortQuindle.csb"
 SCREEN = (640, 960)
@@ -50,7 +51,6 @@ TWINKLE_SIZE = 56
 SHINE_FRAMES = 10
 
 CURTAIN = (196, 30, 74)
-GOLD = (250, 200, 60)
 PODIUM_RED = (236, 70, 128)
 PODIUM_TOP_FACE = (255, 236, 200)
 SKY_TOP = (34, 20, 84)
