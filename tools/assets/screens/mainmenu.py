@@ -428,10 +428,27 @@ PLAY_LOOP = (60, 120)
 PLAY_TWINKLES = [((40, 196), 72), ((206, 60), 84), ((210, 186), 96)]
 
 
+# The play button's and the title's twinkles: (where, start frame) each, "twinkle1", "twinkle2"...
+def twinkle_sprites(spots):
+    return [es.sprite(f"twinkle{i + 1}", "mainMenu/twinkle.png", at, scale=0) for i, (at, _) in enumerate(spots)]
+
+
+# Each pops in at its start: up to `peak` in `grow` frames, gone again at `life`, a quarter turn meanwhile.
+def twinkle_tracks(spots, peak, grow, life):
+    tracks = []
+    for i, (_, at) in enumerate(spots):
+        path = f"twinkle{i + 1}"
+        tracks += [
+            es.track(path, "scale", [es.key(0, [0, 0]), es.key(at, [0, 0], "cubicOut"),
+                                     es.key(at + grow, [peak, peak], "sineInOut"), es.key(at + life, [0, 0])]),
+            es.track(path, "rotation", [es.key(at, 0), es.key(at + life, 90)]),
+        ]
+    return tracks
+
+
 def play_tree():
     m = PLAY_ROOT[0] / 2
-    twinkles = [es.sprite(f"twinkle{i + 1}", "mainMenu/twinkle.png", at, scale=0)
-                for i, (at, _) in enumerate(PLAY_TWINKLES)]
+    twinkles = twinkle_sprites(PLAY_TWINKLES)
     return es.node("playButtonAnimation", size=PLAY_ROOT, anchor=[0.5, 0.5], children=[
         es.sprite("rays", "mainMenu/playRays.png", (m, m)),
         es.sprite("button", "mainMenu/playButton.png", (m, m)),
@@ -459,13 +476,7 @@ def play_timeline():
         es.track("rays", "opacity", [es.key(start, 255, "sineInOut"), es.key((start + end) // 2, 160, "sineInOut"),
                                      es.key(end, 255)]),
     ]
-    for i, (_, at) in enumerate(PLAY_TWINKLES):
-        path = f"twinkle{i + 1}"
-        tracks += [
-            es.track(path, "scale", [es.key(0, [0, 0]), es.key(at, [0, 0], "cubicOut"),
-                                     es.key(at + 7, [1.2, 1.2], "sineInOut"), es.key(at + 16, [0, 0])]),
-            es.track(path, "rotation", [es.key(at, 0), es.key(at + 16, 90)]),
-        ]
+    tracks += twinkle_tracks(PLAY_TWINKLES, peak=1.2, grow=7, life=16)
     animations = [
         {"name": "playButtonCome", "start": 0, "end": PLAY_COME_END},
         {"name": "PlayAnimation", "start": start, "end": end},
@@ -664,8 +675,7 @@ def title_tree(word, sub):
                for i, (x, y) in enumerate(title_positions(word))]
     sub_letters = [es.sprite(f"letter{n + 1}", f"mainMenu/subtitle{n + 1}.png", at, scale=0)
                    for n, at in enumerate(subtitle_positions(sub))]
-    twinkles = [es.sprite(f"twinkle{i + 1}", "mainMenu/twinkle.png", at, scale=0)
-                for i, (at, _) in enumerate(TITLE_TWINKLES)]
+    twinkles = twinkle_sprites(TITLE_TWINKLES)
     return es.node("TitleAnimation", size=TITLE_ROOT, anchor=[0.5, 0.5], children=[
         es.sprite("glow", "mainMenu/titleGlow.png", (320, 160), opacity=0),
         es.node("title", position=TITLE_BASELINE, children=[
@@ -717,13 +727,7 @@ def title_timeline(word, sub):
         tracks.append(es.track(f"ribbon/letter{n + 1}", "scale", [
             es.key(0, [0, 0]), es.key(at, [0, 0], "cubicOut"), es.key(at + 6, [1.35, 1.35], "sineInOut"),
             es.key(at + 10, [1, 1])]))
-    for i, (_, at) in enumerate(TITLE_TWINKLES):
-        path = f"twinkle{i + 1}"
-        tracks += [
-            es.track(path, "scale", [es.key(0, [0, 0]), es.key(at, [0, 0], "cubicOut"),
-                                     es.key(at + 9, [1.3, 1.3], "sineInOut"), es.key(at + 20, [0, 0])]),
-            es.track(path, "rotation", [es.key(at, 0), es.key(at + 20, 90)]),
-        ]
+    tracks += twinkle_tracks(TITLE_TWINKLES, peak=1.3, grow=9, life=20)
     animations = [
         {"name": "titleCome", "start": 0, "end": TITLE_COME_END},
         {"name": "TextCome", "start": TEXT_COME[0], "end": TEXT_COME[1]},
