@@ -13,7 +13,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/platform/Log.h"
-#include "frontend/LevelUp.h"
+#include "activities/LevelUp.h"
 #include "promotion/exitMenu.h"
 
 using namespace tl;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "app/SettingsKeys.h"
+#include "common/SettingsKeys.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"

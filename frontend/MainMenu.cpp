@@ -1,7 +1,7 @@
 #include "frontend/MainMenu.h"
 
 #include "app/Levels.h"
-#include "app/SettingsKeys.h"
+#include "common/SettingsKeys.h"
 #include "bridge/NDKHelper.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Application.h"

@@ -1,6 +1,6 @@
 #include "frontend/Policy.h"
 
-#include "app/SettingsKeys.h"
+#include "common/SettingsKeys.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"

@@ -20,7 +20,7 @@
 
 #include <jansson.h>
 
-#include "app/SettingsKeys.h"
+#include "common/SettingsKeys.h"
 #include "bridge/NDKHelper.h"
 #include "bridge/NativeEntry.h"
 #include "engine/core/Director.h"

@@ -1,7 +1,7 @@
 #include "promotion/ExitPanel.h"
 
-#include "app/Servers.h"
-#include "app/SettingsKeys.h"
+#include "common/Servers.h"
+#include "common/SettingsKeys.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/editor/NodeLookup.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/Servers.h"
-#include "app/SettingsKeys.h"
+#include "common/Servers.h"
+#include "common/SettingsKeys.h"
 #include "engine/net/Downloader.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/FileUtils.h"

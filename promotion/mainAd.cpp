@@ -1,7 +1,7 @@
 #include "promotion/mainAd.h"
 
-#include "app/Servers.h"
-#include "app/SettingsKeys.h"
+#include "common/Servers.h"
+#include "common/SettingsKeys.h"
 #include "bridge/NDKHelper.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Application.h"

@@ -17,8 +17,8 @@
 #include <string>
 
 #include "app/GameApp.h"
-#include "app/Servers.h"
-#include "app/SettingsKeys.h"
+#include "common/Servers.h"
+#include "common/SettingsKeys.h"
 #include "app/StartableScreens.h"
 #include "bridge/NativeEntry.h"
 #include "engine/core/Application.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "app/Music.h"
+#include "common/Music.h"
 #include "engine/core/Geometry.h"
 #include "scenes/base/loadBanner.h"
 

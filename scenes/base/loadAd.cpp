@@ -1,6 +1,6 @@
 #include "scenes/base/loadAd.h"
 
-#include "app/SettingsKeys.h"
+#include "common/SettingsKeys.h"
 #include "bridge/NDKHelper.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"

@@ -4,7 +4,7 @@
 // when the bar is full or the interstitial has been closed, whichever the timing settings pick.
 #pragma once
 
-#include "app/Music.h"
+#include "common/Music.h"
 #include "engine/core/Geometry.h"
 #include "scenes/base/Animations.h"
 

@@ -1,6 +1,6 @@
 #include "scenes/base/loadBanner.h"
 
-#include "app/SettingsKeys.h"
+#include "common/SettingsKeys.h"
 #include "bridge/NDKHelper.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"

@@ -10,7 +10,7 @@
 #include "activities/GamePlaySceneGoingForSpa.h"
 #include "activities/GamePlaySceneGoingShop.h"
 #include "activities/GamePlayScenePlaying.h"
-#include "app/SettingsKeys.h"
+#include "common/SettingsKeys.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/ParticleSystem.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SettingsKeys.h"
+#include "common/SettingsKeys.h"
 #include "bridge/NDKHelper.h"
 #include "bridge/NativeEntry.h"
 #include "engine/core/Director.h"

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "activities/GamePlayScenePlaying.h"
-#include "app/SettingsKeys.h"
+#include "common/SettingsKeys.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/ProgressBar.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/store/Settings.h"
-#include "frontend/LevelUp.h"
+#include "activities/LevelUp.h"
 #include "support/Harness.h"
 
 using namespace tl;

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "app/GameApp.h"
-#include "app/Music.h"
-#include "app/SettingsKeys.h"
+#include "common/Music.h"
+#include "common/SettingsKeys.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"

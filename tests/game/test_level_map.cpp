@@ -11,7 +11,7 @@
 #include "activities/GamePlaySceneGoingForSpa.h"
 #include "activities/GamePlaySceneGoingShop.h"
 #include "activities/GamePlayScenePlaying.h"
-#include "app/SettingsKeys.h"
+#include "common/SettingsKeys.h"
 #include "engine/editor/NodeLookup.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/store/Settings.h"

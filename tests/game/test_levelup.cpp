@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "app/SettingsKeys.h"
+#include "common/SettingsKeys.h"
 #include "engine/core/Random.h"
 #include "engine/editor/NodeLookup.h"
 #include "engine/editor/Timeline.h"
@@ -17,7 +17,7 @@
 #include "activities/GamePlaySceneGoingForSpa.h"
 #include "activities/GamePlaySceneGoingShop.h"
 #include "frontend/GamePlaySceneSelection.h"
-#include "frontend/LevelUp.h"
+#include "activities/LevelUp.h"
 #include "support/Harness.h"
 #include "support/HostScreen.h"
 

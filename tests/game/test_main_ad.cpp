@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/Servers.h"
-#include "app/SettingsKeys.h"
+#include "common/Servers.h"
+#include "common/SettingsKeys.h"
 #include "engine/core/Director.h"
 #include "engine/media/Image.h"
 #include "engine/net/HttpClient.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "activities/GamePlayScenePlaying.h"
-#include "app/SettingsKeys.h"
+#include "common/SettingsKeys.h"
 #include "engine/core/Director.h"
 #include "engine/editor/NodeLookup.h"
 #include "engine/media/Audio.h"

@@ -2,8 +2,8 @@
 // scene until everything is stopped.
 #include <gtest/gtest.h>
 
-#include "app/Music.h"
-#include "app/SettingsKeys.h"
+#include "common/Music.h"
+#include "common/SettingsKeys.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/store/Settings.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/GameApp.h"
-#include "app/SettingsKeys.h"
+#include "common/SettingsKeys.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/events/EventDispatcher.h"

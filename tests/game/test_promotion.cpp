@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "app/Servers.h"
-#include "app/SettingsKeys.h"
+#include "common/Servers.h"
+#include "common/SettingsKeys.h"
 #include "engine/net/HttpClient.h"
 #include "engine/store/Settings.h"
 #include "promotion/Promotion.h"

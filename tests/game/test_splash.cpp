@@ -5,8 +5,8 @@
 #include <chrono>
 #include <thread>
 
-#include "app/Servers.h"
-#include "app/SettingsKeys.h"
+#include "common/Servers.h"
+#include "common/SettingsKeys.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/editor/Timeline.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "app/GameApp.h"
-#include "app/Servers.h"
+#include "common/Servers.h"
 #include "engine/net/HttpClient.h"
 #include "promotion/Promotion.h"
 #include "engine/core/Application.h"

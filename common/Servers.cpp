@@ -1,4 +1,4 @@
-#include "app/Servers.h"
+#include "common/Servers.h"
 
 Servers& servers() {
     static Servers s;

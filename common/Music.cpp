@@ -1,6 +1,6 @@
-#include "app/Music.h"
+#include "common/Music.h"
 
-#include "app/SettingsKeys.h"
+#include "common/SettingsKeys.h"
 #include "engine/media/Audio.h"
 #include "engine/store/Settings.h"
 

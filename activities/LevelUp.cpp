@@ -1,4 +1,4 @@
-#include "frontend/LevelUp.h"
+#include "activities/LevelUp.h"
 
 #include <string>
 
