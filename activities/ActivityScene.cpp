@@ -4,6 +4,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Random.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/media/TextureCache.h"
@@ -58,7 +59,9 @@ void ActivityScene::popupOut(Node* popup, bool elastic) {
     popup->runAction(Sequence::create(DelayTime::create(1), away));
 }
 
-bool ActivityScene::initActivity(const ActivityRow& row, PhysicsWorld* physicsWorld) {
+int ActivityScene::getLevel() const { return screens::find(row_.screen).level; }
+
+bool ActivityScene::buildActivity(const ActivityRow& row, PhysicsWorld* physicsWorld) {
     if (!Layer::init()) return false;
     row_ = row;
     TextureCache::instance().removeAllTextures();
@@ -76,6 +79,9 @@ bool ActivityScene::initActivity(const ActivityRow& row, PhysicsWorld* physicsWo
                     [this](Touch* t, Event* e) { onTouchMoved(t, e); },
                     [this](Touch* t, Event* e) { onTouchEnded(t, e); },
                     [this](Touch* t, Event* e) { onTouchCancelled(t, e); });
+    addContent();
+    if (row_.voiceLines) startVoiceLines();
+    loadMenuItemImage();
     return true;
 }
 
@@ -120,12 +126,8 @@ void ActivityScene::eventHandler(Ref* sender) {
     auto* item = dynamic_cast<MenuItem*>(sender);
     if (!item) return;
     const bool home = item == homeItem;
-    levels::SceneFactory factory = home ? row_.homeScene : nullptr;
-    if (!home) {
-        const levels::Level* next = levels::find(row_.level + 1);
-        factory = next ? next->createScene : nullptr;
-    }
-    if (!factory) {
+    const screens::Screen* target = home ? &screens::find(row_.homeScreen) : screens::firstOfLevel(getLevel() + 1);
+    if (!target || !target->create) {
         // A screen not in the game yet: the press is heard and nothing else happens.
         Music::playEffect(row_.menuSound);
         logTagged("activity", "%s leads to a screen that is not built yet", home ? "home" : "next");
@@ -141,7 +143,7 @@ void ActivityScene::eventHandler(Ref* sender) {
     item->setEnabled(false);
     // Before the next screen is built, so its own listeners are untouched.
     EventDispatcher::instance().removeAllEventListeners();
-    runWithInterScene(factory());
+    runWithInterScene(screens::create(target));
 }
 
 Sprite* ActivityScene::makePointerHand(Vec2 position, int z) {
@@ -188,11 +190,14 @@ void ActivityScene::sparkleStop() {
 
 Vec2 ActivityScene::touchPoint(Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
 
-void ActivityScene::handOver(Scene* next) {
-    if (!next) {
-        logTagged("activity", "the following screen is not built yet");
+void ActivityScene::handOverToFollowing() {
+    const screens::Screen* following = screens::following(row_.screen);
+    if (!following || !following->create) {
+        logTagged("activity", "the screen after %s is not built yet", screens::find(row_.screen).className);
         return;
     }
+    Scene* next = screens::create(following);
+    if (!next) return;
     Music::stopAllEffect();
     EventDispatcher::instance().removeAllEventListeners();
     runWithInterScene(next);
@@ -200,7 +205,7 @@ void ActivityScene::handOver(Scene* next) {
 
 void ActivityScene::finishLevel() {
     if (burst) burst->resetSystem();
-    if (LevelUp* panel = LevelUp::createLevelUp(menu, this, row_.levelUpPanel)) {
+    if (LevelUp* panel = LevelUp::createLevelUp(menu, this, getLevel())) {
         addChild(panel, kLevelUpZ);
         panel->showLevel();
     }

@@ -3,7 +3,8 @@
 // ad-loading overlay, the black strip behind the banner, the exit panel, the voice line every five
 // seconds, the pointer hand, the burst, the finger sparkle, leaving through the menu, handing over
 // inside a level and ending a level with the level-up panel. Each screen describes what differs in
-// one ActivityRow and adds only its own content.
+// one ActivityRow and adds only its own content (`addContent`); the skeleton takes every shared step
+// around it, in order.
 #pragma once
 
 #include <initializer_list>
@@ -11,7 +12,7 @@
 #include <string>
 #include <utility>
 
-#include "app/Levels.h"
+#include "common/Screens.h"
 #include "engine/core/Geometry.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "scenes/base/loadAd.h"
@@ -32,18 +33,19 @@ struct PhysicsContact;
 }  // namespace tl
 
 struct ActivityRow {
-    int level = 0;             // 1-10: the next button starts level + 1
+    ScreenId screen{};         // its entry in the screen table: its level, where next and hand-overs lead
     bool physics = true;       // made in a scene with a physics world and an edge box
     bool interstitial = true;  // puts the ad-loading overlay up while it is built
     tl::Vec2 home, sound;
     std::optional<tl::Vec2> next;  // none: no next button (the park)
     int menuZ = 6;
-    int levelUpPanel = 0;      // the level the panel shows at the end; 0 = the screen hands over instead
+    bool levelUpPanel = false; // ends its level with the level-up panel; otherwise it hands over
     const char* menuSound = "sounds/selection.mp3";
     // Leaving stops only the pressed item, so the screen's timers run on until it is destroyed.
     bool leaveKeepsTimers = false;
-    // Where home leads (the level map; from the map itself, the main menu). Null: not in the game yet.
-    levels::SceneFactory homeScene = nullptr;
+    bool voiceLines = true;    // the voice line every five seconds (the level map has none)
+    // Where home leads: the level map; from the map itself, the main menu.
+    ScreenId homeScreen = ScreenId::GamePlaySceneSelection;
 };
 
 class ActivityScene : public loadAd {
@@ -69,6 +71,8 @@ public:
     void onContactPostSolve(tl::PhysicsContact& contact);
 
     const ActivityRow& getRow() const { return row_; }
+    // From the screen table.
+    int getLevel() const;
     tl::Menu* getMenu() const { return menu; }
     tl::MenuItemImage* getHomeItem() const { return homeItem; }
     tl::MenuItemImage* getNextItem() const { return nextItem; }
@@ -91,9 +95,12 @@ protected:
     static void popupIn(tl::Node* popup);
     static void popupOut(tl::Node* popup, bool elastic);
 
-    // Steps every screen takes before its content: a fresh texture cache, the physics world and its
-    // (idle) contact and tilt listeners, and the swallowing touch listener.
-    bool initActivity(const ActivityRow& row, tl::PhysicsWorld* physicsWorld);
+    // Builds the screen, in order: a fresh texture cache, the physics world and its (idle) contact and
+    // tilt listeners, the swallowing touch listener, the screen's own content, the voice-line loop and
+    // the menu. False only when the engine layer fails.
+    bool buildActivity(const ActivityRow& row, tl::PhysicsWorld* physicsWorld);
+    // The screen's own content; the row is in place when it runs.
+    virtual void addContent() = 0;
     // The pointer hand bobbing forever (hidden until a step shows it), the burst and the finger
     // sparkle, both stopped.
     tl::Sprite* makePointerHand(tl::Vec2 position, int z);
@@ -105,8 +112,9 @@ protected:
     void sparkleStop();
     // The touch in the layer's own space.
     tl::Vec2 touchPoint(tl::Touch* touch) const;
-    // Inside a level: the following screen, with no sound left over and no input to the old one.
-    void handOver(tl::Scene* next);
+    // Inside a level: the screen after this one in the table, with no sound left over and no input to
+    // the old one.
+    void handOverToFollowing();
     // The end of a level: a burst and the level-up panel over the screen.
     void finishLevel();
 
@@ -120,6 +128,16 @@ protected:
 
 private:
     ActivityRow row_;
+};
+
+// An activity screen is its row and its content: the operations every screen has come from here.
+// Self provides `static const ActivityRow& row()` and `addContent()`.
+template <typename Self>
+class ActivityScreen : public ActivityScene {
+public:
+    static tl::Scene* createScene() { return sceneFor<Self>(Self::row()); }
+    static Self* create(tl::PhysicsWorld* world) { return tl::makeAutoreleased<Self>(world); }
+    bool init(tl::PhysicsWorld* world) { return buildActivity(Self::row(), world); }
 };
 
 template <typename T>

@@ -30,7 +30,11 @@ constexpr const char* kHorn = "sounds/CarHornSound.mp3";
 
 bool DriveScene::initDrive(const DriveRow& row, PhysicsWorld* physicsWorld) {
     drive_ = &row;
-    if (!initActivity(row.activity, physicsWorld)) return false;
+    return buildActivity(row.activity, physicsWorld);
+}
+
+void DriveScene::addContent() {
+    const DriveRow& row = *drive_;
     carReady = false;
     arrived = false;
 
@@ -108,10 +112,7 @@ bool DriveScene::initDrive(const DriveRow& row, PhysicsWorld* physicsWorld) {
     makeBurst({320, 480}, 5);
     if (row.startSound) Music::playEffect(row.startSound);
     driveIn();
-    startVoiceLines();
     makeFingerSparkle({320, 480}, 6);
-    loadMenuItemImage();
-    return true;
 }
 
 void DriveScene::spinWheels() {
@@ -208,10 +209,7 @@ void DriveScene::letPrincessOut() {
     if (smoke) smoke->resetSystem();
     Music::playEffect(kCarRun, true);
     car->runAction(EaseExponentialInOut::create(MoveBy::create(kCarRoll, {900, 0})));
-    auto go = [this] {
-        levels::SceneFactory following = drive_->following;
-        handOver(following ? following() : nullptr);
-    };
+    auto go = [this] { handOverToFollowing(); };
     if (!drive_->pullAwaySound) {
         runSteps(this, {{2, go}});
         return;

@@ -23,7 +23,6 @@ struct DriveRow {
     const char* tapSound;      // null: none
     bool tapStopsEffects;      // the tap sound cuts off what was playing
     const char* pullAwaySound; // null: the hand-over simply waits 2 s
-    levels::SceneFactory following;  // where the drive leads; null: not in the game yet
 };
 
 class DriveScene : public ActivityScene {
@@ -40,6 +39,7 @@ public:
 
 protected:
     bool initDrive(const DriveRow& row, tl::PhysicsWorld* physicsWorld);
+    void addContent() override;
 
 private:
     void driveIn();

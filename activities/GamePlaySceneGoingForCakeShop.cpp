@@ -1,13 +1,11 @@
 #include "activities/GamePlaySceneGoingForCakeShop.h"
 
-#include "frontend/GamePlaySceneSelection.h"
-
 namespace {
 
 const DriveRow kRow{
-    .activity = {.level = 3, .physics = true, .interstitial = true,
+    .activity = {.screen = ScreenId::GamePlaySceneGoingForCakeShop, .physics = true, .interstitial = true,
                  .home = {80, 860}, .sound = {190, 860}, .next = tl::Vec2{550, 860}, .menuZ = 6,
-                 .menuSound = "sounds/selection-things.mp3", .homeScene = &GamePlaySceneSelection::createScene},
+                 .menuSound = "sounds/selection-things.mp3"},
     .sceneFile = "GoingForCakeShop.csb",
     .startSound = "sounds/going-to-cake-shop.mp3",
     .driveInDelay = 2,
@@ -15,7 +13,6 @@ const DriveRow kRow{
     .tapSound = "sounds/selection-things.mp3",
     .tapStopsEffects = false,
     .pullAwaySound = "sounds/when-car-move.mp3",
-    .following = nullptr,  // the next activity of the level, once it is in the game
 };
 
 }  // namespace

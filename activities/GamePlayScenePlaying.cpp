@@ -10,16 +10,14 @@
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/ProgressBar.h"
 #include "engine/nodes/Sprite.h"
-#include "frontend/GamePlaySceneSelection.h"
 
 using namespace tl;
 
 namespace {
 
 const ActivityRow kRow{
-    .level = 1, .physics = true, .interstitial = true,
-    .home = {80, 104}, .sound = {200, 104}, .next = Vec2{550, 104}, .menuZ = 6, .levelUpPanel = 1,
-    .homeScene = &GamePlaySceneSelection::createScene,
+    .screen = ScreenId::GamePlayScenePlaying, .physics = true, .interstitial = true,
+    .home = {80, 104}, .sound = {200, 104}, .next = Vec2{550, 104}, .menuZ = 6, .levelUpPanel = true,
 };
 
 constexpr Vec2 kBoyLinePositions[4] = {{365.3f, 149.3f}, {375.3f, 112}, {350, 85.3f}, {344, 52.7f}};
@@ -56,15 +54,9 @@ Timeline* runTimeline(Node* node, const char* file) {
 
 }  // namespace
 
-Scene* GamePlayScenePlaying::createScene() { return sceneFor<GamePlayScenePlaying>(kRow); }
+const ActivityRow& GamePlayScenePlaying::row() { return kRow; }
 
-GamePlayScenePlaying* GamePlayScenePlaying::create(PhysicsWorld* world) {
-    return makeAutoreleased<GamePlayScenePlaying>(world);
-}
-
-bool GamePlayScenePlaying::init(PhysicsWorld* physicsWorld) {
-    if (!initActivity(kRow, physicsWorld)) return false;
-
+void GamePlayScenePlaying::addContent() {
     sceneRoot = placeFile(this, "playingScence.csb", {320, 480}, 0);
     if (sceneRoot) {
         sceneRoot->setAnchorPoint({0.5f, 0.5f});
@@ -114,7 +106,6 @@ bool GamePlayScenePlaying::init(PhysicsWorld* physicsWorld) {
     for (int i = 0; i < 4; ++i)
         boyLines[i] = makeTextLine(boyPopup, "playingScence/popUpText/" + std::to_string(i + 1) + ".png",
                                    kBoyLinePositions[i]);
-    startVoiceLines();
 
     girl = placeFile(this, "girl.csb", kGirlStart, 1);
     if (girl) {
@@ -134,8 +125,6 @@ bool GamePlayScenePlaying::init(PhysicsWorld* physicsWorld) {
     makeBurst({320, 480}, 5);
     makeFingerSparkle({320, 480}, 6);
     Music::playEffect("sounds/playingstart.mp3");
-    loadMenuItemImage();
-    return true;
 }
 
 void GamePlayScenePlaying::boyArrives() {

@@ -12,11 +12,10 @@ class Sprite;
 class Timeline;
 }  // namespace tl
 
-class GamePlayScenePlaying : public ActivityScene {
+class GamePlayScenePlaying : public ActivityScreen<GamePlayScenePlaying> {
 public:
-    static tl::Scene* createScene();
-    static GamePlayScenePlaying* create(tl::PhysicsWorld* world);
-    bool init(tl::PhysicsWorld* world);
+    static const ActivityRow& row();
+    void addContent() override;
 
     bool onTouchBegan(tl::Touch* touch, tl::Event* event) override;
     void onTouchMoved(tl::Touch* touch, tl::Event* event) override;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/Levels.h"
+#include "common/Screens.h"
 #include "engine/core/Random.h"
 #include "engine/editor/NodeLookup.h"
 #include "engine/editor/SceneLoader.h"
@@ -94,7 +94,7 @@ void LevelUp::showLevel() {
 }
 
 void LevelUp::runSceneNumber(int number) {
-    if (Scene* first = levels::createFirstScene(number)) runScene(first);
+    if (Scene* first = screens::create(screens::firstOfLevel(number))) runScene(first);
 }
 
 bool LevelUp::onTouchBegan(Touch* touch, Event*) {
@@ -103,21 +103,17 @@ bool LevelUp::onTouchBegan(Touch* touch, Event*) {
     auto hit = [&](Node* button) { return button && button->getBoundingBox().containsPoint(at); };
     // A button whose screen is not in the game yet leaves the panel as it is. The listeners go before
     // the next screen is built, so its own are untouched.
-    auto leave = [this](levels::SceneFactory target) {
-        if (!target) return;
+    auto leave = [this](const screens::Screen* target) {
+        if (!target || !target->create) return;
         EventDispatcher::instance().removeAllEventListeners();
-        runScene(target());
-    };
-    auto firstOf = [](int number) {
-        const levels::Level* l = levels::find(number);
-        return l ? l->createScene : nullptr;
+        runScene(screens::create(target));
     };
     if (hit(home)) {
-        leave(levels::levelMap());
+        leave(&screens::find(ScreenId::GamePlaySceneSelection));
     } else if (hit(refresh)) {
-        leave(firstOf(level));
+        leave(screens::firstOfLevel(level));
     } else if (hit(next)) {
-        leave(firstOf(level + 1));
+        leave(screens::firstOfLevel(level + 1));
     }
     return false;
 }

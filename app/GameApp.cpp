@@ -1,7 +1,7 @@
 #include "app/GameApp.h"
 
 #include "engine/core/Director.h"
-#include "frontend/Policy.h"
+#include "common/Screens.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
 #include "engine/platform/FileUtils.h"
@@ -33,7 +33,7 @@ void GameApp::applicationDidEnterBackground() { Director::getInstance()->stopAni
 
 void GameApp::applicationWillEnterForeground() { Director::getInstance()->startAnimation(); }
 
-Scene* GameApp::createFirstScene() { return Policy::createScene(); }
+Scene* GameApp::createFirstScene() { return screens::create(ScreenId::Policy); }
 
 extern "C" void tessaloo_app_init() {
     logTagged("main", "tessaloo_app_init: creating the application");

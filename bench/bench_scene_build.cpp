@@ -8,10 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "activities/GamePlaySceneGoingForCakeShop.h"
-#include "activities/GamePlaySceneGoingForSpa.h"
-#include "activities/GamePlaySceneGoingShop.h"
-#include "activities/GamePlayScenePlaying.h"
+#include "common/Screens.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
 #include "engine/media/Image.h"
@@ -21,26 +18,25 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/Settings.h"
-#include "frontend/GamePlaySceneSelection.h"
-#include "frontend/MainMenu.h"
 #include "platform/desktop/SdlRenderBackend.h"
 
 namespace {
 
 using namespace tl;
 
-struct Screen {
-    const char* name;
-    Scene* (*create)();
-};
-const Screen kScreens[] = {
-    {"GamePlaySceneSelection", &GamePlaySceneSelection::createScene},
-    {"GamePlayScenePlaying", &GamePlayScenePlaying::createScene},
-    {"GamePlaySceneGoingShop", &GamePlaySceneGoingShop::createScene},
-    {"GamePlaySceneGoingForCakeShop", &GamePlaySceneGoingForCakeShop::createScene},
-    {"GamePlaySceneGoingForSpa", &GamePlaySceneGoingForSpa::createScene},
-    {"MainMenu", &MainMenu::createScene},
-};
+using screens::Screen;
+
+// Every screen of the table that is in the game, in table order.
+const std::vector<const Screen*>& builtScreens() {
+    static const std::vector<const Screen*> built = [] {
+        std::vector<const Screen*> list;
+        for (const Screen& s : screens::all())
+            if (s.create) list.push_back(&s);
+        return list;
+    }();
+    return built;
+}
+const int kLastScreen = static_cast<int>(builtScreens().size()) - 1;
 
 struct Engine {
     Engine() {
@@ -77,15 +73,15 @@ bool buildAndDraw(const Screen& screen) {
     auto* director = Director::getInstance();
     TextureCache::instance().removeAllTextures();
     const uint64_t framesBefore = Renderer::instance().framesDrawn();
-    director->replaceScene(screen.create(), 0);
+    director->replaceScene(screens::create(&screen), 0);
     director->mainLoop(1.0f / 60);  // swaps the screen in, runs its first update and draws the frame
     return Renderer::instance().framesDrawn() == framesBefore + 1;
 }
 
 void BM_BuildScreen(benchmark::State& state) {
     engine();
-    const Screen& screen = kScreens[state.range(0)];
-    state.SetLabel(screen.name);
+    const Screen& screen = *builtScreens()[state.range(0)];
+    state.SetLabel(screen.className);
     for (auto _ : state) {
         if (!buildAndDraw(screen)) {
             state.SkipWithError("the screen's first frame was not drawn");
@@ -97,8 +93,8 @@ void BM_BuildScreen(benchmark::State& state) {
 // The same screen's images, read and decoded alone.
 void BM_DecodeItsImages(benchmark::State& state) {
     engine();
-    const Screen& screen = kScreens[state.range(0)];
-    state.SetLabel(screen.name);
+    const Screen& screen = *builtScreens()[state.range(0)];
+    state.SetLabel(screen.className);
     buildAndDraw(screen);
     std::vector<std::vector<uint8_t>> files;
     for (const std::string& path : TextureCache::instance().keys())
@@ -112,8 +108,8 @@ void BM_DecodeItsImages(benchmark::State& state) {
 // The same images handed to the cache as one list, read and decoded side by side.
 void BM_PreloadItsImages(benchmark::State& state) {
     engine();
-    const Screen& screen = kScreens[state.range(0)];
-    state.SetLabel(screen.name);
+    const Screen& screen = *builtScreens()[state.range(0)];
+    state.SetLabel(screen.className);
     buildAndDraw(screen);
     const std::vector<std::string> paths = TextureCache::instance().keys();
     Director::getInstance()->reset();
@@ -125,8 +121,8 @@ void BM_PreloadItsImages(benchmark::State& state) {
 }
 
 // Wall time throughout: the preload runs on several threads, and wall time is what the player waits.
-BENCHMARK(BM_BuildScreen)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DecodeItsImages)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PreloadItsImages)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildScreen)->DenseRange(0, kLastScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeItsImages)->DenseRange(0, kLastScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PreloadItsImages)->DenseRange(0, kLastScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

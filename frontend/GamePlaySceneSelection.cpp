@@ -11,16 +11,15 @@
 #include "engine/nodes/Button.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/platform/Log.h"
-#include "frontend/MainMenu.h"
 
 using namespace tl;
 
 namespace {
 
 const ActivityRow kRow{
-    .level = 0, .physics = true, .interstitial = false,
+    .screen = ScreenId::GamePlaySceneSelection, .physics = true, .interstitial = false,
     .home = {80, 40}, .sound = {150, 40}, .next = std::nullopt, .menuZ = 3,
-    .homeScene = &MainMenu::createScene,
+    .voiceLines = false, .homeScreen = ScreenId::MainMenu,
 };
 
 // The little flock that flies with the first pigeon, in its space.
@@ -42,14 +41,9 @@ Timeline* playTimeline(Node* node, const std::string& file, const char* animatio
 
 }  // namespace
 
-Scene* GamePlaySceneSelection::createScene() { return sceneFor<GamePlaySceneSelection>(kRow); }
+const ActivityRow& GamePlaySceneSelection::row() { return kRow; }
 
-GamePlaySceneSelection* GamePlaySceneSelection::create(PhysicsWorld* world) {
-    return makeAutoreleased<GamePlaySceneSelection>(world);
-}
-
-bool GamePlaySceneSelection::init(PhysicsWorld* physicsWorld) {
-    if (!initActivity(kRow, physicsWorld)) return false;
+void GamePlaySceneSelection::addContent() {
     selectedLevel = 0;
     mapReady = true;
 
@@ -110,8 +104,6 @@ bool GamePlaySceneSelection::init(PhysicsWorld* physicsWorld) {
         }
     }
     makeFingerSparkle({320, 480}, 6);
-    loadMenuItemImage();
-    return true;
 }
 
 void GamePlaySceneSelection::levelButtonTouched(int n, Node* button) {
@@ -119,19 +111,18 @@ void GamePlaySceneSelection::levelButtonTouched(int n, Node* button) {
     Music::playEffect("sounds/selection.mp3");
     log("position x = %f, y = %f", static_cast<double>(button->getPositionX()),
         static_cast<double>(button->getPositionY()));
-    const levels::Level* level = levels::find(n);
+    const screens::Screen* first = screens::firstOfLevel(n);
     // A level whose first screen is not in the game yet answers with the sound alone.
-    if (!level || !level->createScene) return;
+    if (!first || !first->create) return;
     if (!mapReady || !isSceneTouchEnable()) return;
     mapReady = false;
     if (clickSparkle) {
         clickSparkle->setPosition(button->getPosition());
         clickSparkle->resetSystem();
     }
-    levels::SceneFactory first = level->createScene;
     runSteps(this, {{kLevelStartDelay, [this, first] {
                          Music::stopAllEffect();
                          EventDispatcher::instance().removeAllEventListeners();
-                         runWithInterScene(first());
+                         runWithInterScene(screens::create(first));
                      }}});
 }

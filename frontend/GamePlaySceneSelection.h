@@ -12,11 +12,10 @@ class Scene;
 class Timeline;
 }  // namespace tl
 
-class GamePlaySceneSelection : public ActivityScene {
+class GamePlaySceneSelection : public ActivityScreen<GamePlaySceneSelection> {
 public:
-    static tl::Scene* createScene();
-    static GamePlaySceneSelection* create(tl::PhysicsWorld* world);
-    bool init(tl::PhysicsWorld* world);
+    static const ActivityRow& row();
+    void addContent() override;
 
     // Runs for every touch event of level button n (press, move, release, cancel).
     void levelButtonTouched(int n, tl::Node* button);

@@ -1,6 +1,6 @@
 #include "frontend/MainMenu.h"
 
-#include "app/Levels.h"
+#include "common/Screens.h"
 #include "common/SettingsKeys.h"
 #include "bridge/NDKHelper.h"
 #include "engine/actions/Actions.h"
@@ -214,8 +214,7 @@ void MainMenu::play() {
                                Settings::instance().setBool(keys::isOnMain, false);
                                SendMessageWithParams("showAd", nullptr);
                                cleanup();
-                               levels::SceneFactory map = levels::levelMap();
-                               if (map) runScene(map());
+                               if (Scene* map = screens::create(ScreenId::GamePlaySceneSelection)) runScene(map);
                            }}});
 }
 

@@ -1,11 +1,11 @@
 #include "frontend/Policy.h"
 
+#include "common/Screens.h"
 #include "common/SettingsKeys.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/media/TextureCache.h"
-#include "frontend/Splash.h"
 #include "scenes/base/SceneOf.h"
 
 using namespace tl;
@@ -34,4 +34,4 @@ void Policy::onEnterTransitionDidFinish() {
                      }}});
 }
 
-Scene* Policy::createNextScene() { return Splash::createScene(); }
+Scene* Policy::createNextScene() { return screens::create(ScreenId::Splash); }

@@ -1,5 +1,6 @@
 #include "frontend/Splash.h"
 
+#include "common/Screens.h"
 #include "common/SettingsKeys.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Ref.h"
@@ -11,7 +12,6 @@
 #include "engine/net/HttpClient.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/platform/Log.h"
-#include "frontend/MainMenu.h"
 #include "promotion/Promotion.h"
 #include "scenes/base/SceneOf.h"
 
@@ -79,4 +79,4 @@ void Splash::loadNextScene() {
                      }}});
 }
 
-Scene* Splash::createNextScene() { return MainMenu::createScene(); }
+Scene* Splash::createNextScene() { return screens::create(ScreenId::MainMenu); }

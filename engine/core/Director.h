@@ -19,6 +19,7 @@ class View;
 
 class Director {
 public:
+    // A scene change fades through black for this long unless the caller asks otherwise.
     static constexpr float kDefaultFade = 0.4f;
 
     static Director* getInstance();

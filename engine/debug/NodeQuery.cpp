@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace tl {
 
@@ -37,6 +39,13 @@ std::string className(const Node* node) {
 }
 
 }  // namespace
+
+std::string screenName(const Scene* scene) {
+    if (!scene) return "none";
+    const bool engineScene = typeid(*scene) == typeid(Scene) || typeid(*scene) == typeid(PhysicsScene);
+    if (engineScene && !scene->getChildren().empty()) return className(scene->getChildren().front());
+    return className(scene);
+}
 
 std::string namePath(const Node* node) {
     std::vector<const std::string*> names;

@@ -15,6 +15,7 @@
 namespace tl {
 
 class Node;
+class Scene;
 
 // Names from the scene down to the node, unnamed nodes left out: "bg/Button3".
 std::string namePath(const Node* node);
@@ -23,6 +24,10 @@ std::string imageOf(const Node* node);
 // The editor file a node was loaded from (its root only), or "". Set by the editor-scene loader.
 void setEditorFileLookup(std::function<std::string(const Node*)> lookup);
 std::string editorFileOf(const Node* node);
+
+// A screen is a plain scene holding one layer of the screen's class: its name is that class
+// ("GamePlaySceneSpa"); any other scene goes by its own class; "none" for no scene.
+std::string screenName(const Scene* scene);
 
 // Visible = the node and every ancestor visible.
 bool isShown(const Node* node);

@@ -19,7 +19,7 @@
 #include "app/GameApp.h"
 #include "common/Servers.h"
 #include "common/SettingsKeys.h"
-#include "app/StartableScreens.h"
+#include "common/Screens.h"
 #include "bridge/NativeEntry.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
@@ -444,10 +444,11 @@ int main(int argc, char** argv) {
         script = desktop::parseScript(text.str(), errors);
         for (auto& e : errors) std::fprintf(stderr, "%s:%d: %s\n", opt.script.c_str(), e.lineNumber, e.message.c_str());
     }
-    const StartableScreen* start = nullptr;
-    if (!opt.start.empty() && !(start = findStartableScreen(opt.start))) {
+    const screens::Screen* start = nullptr;
+    if (!opt.start.empty() && !((start = screens::find(opt.start)) && start->create)) {
         std::fprintf(stderr, "tessaloo: --start knows these screens:");
-        for (auto& s : startableScreens()) std::fprintf(stderr, " %s", s.className);
+        for (auto& s : screens::all())
+            if (s.create) std::fprintf(stderr, " %s", s.className);
         std::fprintf(stderr, "\n");
         return 2;
     }
@@ -510,7 +511,7 @@ int main(int argc, char** argv) {
     if (start) {
         writeLaunchValues(LaunchReset::Policy);
         writeLaunchValues(LaunchReset::Splash);
-        director->replaceScene(start->createScene(), 0);
+        director->replaceScene(screens::create(start), 0);
     }
 
     // For the cold-start benchmark: the wall-clock moment the first frame is on the surface.

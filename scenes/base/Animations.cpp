@@ -17,7 +17,6 @@ using namespace tl;
 
 namespace {
 
-constexpr float kSceneFade = 0.4f;
 constexpr float kDesignWidth = 640, kDesignHeight = 960;
 
 const char* soundImage(bool on) { return on ? "SoundOn.png" : "SoundOff.png"; }
@@ -66,7 +65,8 @@ void Animations::runScene(Scene* scene) {
         log("load next scene crash");
         return;
     }
-    Director::getInstance()->replaceScene(scene, kSceneFade);
+    // The game's one fade between screens is the director's own.
+    Director::getInstance()->replaceScene(scene, Director::kDefaultFade);
 }
 
 void Animations::runWithInterScene(Scene* scene) { runScene(scene); }

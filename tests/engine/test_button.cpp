@@ -13,6 +13,7 @@
 #include "engine/nodes/Button.h"
 #include "engine/nodes/Sprite.h"
 #include "support/EngineFixture.h"
+#include "support/NamedCase.h"
 
 namespace tl {
 namespace {
@@ -128,6 +129,8 @@ TEST_F(ButtonTest, ItsTouchIsSwallowedAndOneBesideItGoesBelow) {
     touch(TouchPhase::Ended, kOn);
     EXPECT_EQ(take(), (Journal{"layer", "began", "ended", "click"}));
 }
+
+using test::PrintTo;
 
 struct NoClaimCase {
     const char* name;

@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Log.h"
+#include "support/NamedCase.h"
 
 using namespace tl;
 using ::testing::ElementsAre;
@@ -88,6 +89,8 @@ public:
 // --- order ---------------------------------------------------------------------------------------
 
 enum class Kind { Touch, Keyboard, Acceleration, Custom, Contact };
+
+using test::PrintTo;
 
 struct OrderCase {
     const char* name;

@@ -13,6 +13,7 @@
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
 #include "support/EngineFixture.h"
+#include "support/NamedCase.h"
 
 namespace tl {
 namespace {
@@ -185,6 +186,8 @@ TEST_F(MenuTest, AlignsItemsAroundTheMiddleOfItsBox) {
     EXPECT_EQ(item->getPosition(), Vec2(260, 480));
     EXPECT_EQ(second->getPosition(), Vec2(380, 480));
 }
+
+using test::PrintTo;
 
 struct NoClaimCase {
     const char* name;

@@ -17,6 +17,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Renderer.h"
 #include "support/EngineFixture.h"
+#include "support/NamedCase.h"
 
 namespace tl {
 namespace {
@@ -100,6 +101,8 @@ TEST_F(ProgressTest, PercentageIsClampedAndDrivenByTheProgressActions) {
     step(30);
     EXPECT_FLOAT_EQ(b->getPercentage(), 100) << "clamped at the end of the action too";
 }
+
+using test::PrintTo;
 
 struct BarCase {
     const char* name;

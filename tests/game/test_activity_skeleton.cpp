@@ -1,61 +1,52 @@
-// What every activity screen shares, over a table of the screens in the game: where home and next
+// What every activity screen shares, over every activity screen in the screen table: where home and next
 // lead, one transition however often they are pressed, the voice line every five seconds that stops
 // on leaving, the sound button, and the exit panel on Back.
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <ostream>
 #include <string>
+#include <vector>
 
-#include "activities/GamePlaySceneGoingForCakeShop.h"
-#include "activities/GamePlaySceneGoingForSpa.h"
-#include "activities/GamePlaySceneGoingShop.h"
-#include "activities/GamePlayScenePlaying.h"
+#include "activities/ActivityScene.h"
+#include "common/Screens.h"
 #include "common/SettingsKeys.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/store/Settings.h"
-#include "frontend/GamePlaySceneSelection.h"
 #include "support/Harness.h"
 
 using namespace tl;
 using test::centreOf;
 
+namespace screens {
+// A failing case names its screen.
+void PrintTo(const Screen* screen, std::ostream* out) { *out << (screen ? screen->className : "none"); }
+}  // namespace screens
+
 namespace {
 
-struct Screen {
-    const char* name;
-    Scene* (*create)();
-    // Where next leads; null when that screen is not in the game yet.
-    std::function<bool(test::Harness&)> afterNext;
-    const char* menuSound;
-};
-
-template <typename T>
-std::function<bool(test::Harness&)> arrivesAt() {
-    return [](test::Harness& h) { return h.runningLayer<T>() != nullptr; };
+// Every activity screen in the game, as the screen table lists them.
+std::vector<const screens::Screen*> activityScreens() {
+    std::vector<const screens::Screen*> built;
+    for (const screens::Screen& s : screens::all())
+        if (s.level > 0 && s.create) built.push_back(&s);
+    return built;
 }
 
-const Screen kScreens[] = {
-    {"dress rack", &GamePlayScenePlaying::createScene, arrivesAt<GamePlaySceneGoingShop>(), "sounds/selection.mp3"},
-    {"drive to the tailor", &GamePlaySceneGoingShop::createScene, arrivesAt<GamePlaySceneGoingForCakeShop>(),
-     "sounds/selection.mp3"},
-    {"drive to the cake shop", &GamePlaySceneGoingForCakeShop::createScene, arrivesAt<GamePlaySceneGoingForSpa>(),
-     "sounds/selection-things.mp3"},
-    {"drive to the spa", &GamePlaySceneGoingForSpa::createScene, nullptr, "sounds/selection.mp3"},
-};
-
-class ActivitySkeletonTest : public ::testing::TestWithParam<Screen> {
+class ActivitySkeletonTest : public ::testing::TestWithParam<const screens::Screen*> {
 protected:
     void SetUp() override {
         h.launch();
-        h.show(GetParam().create());
+        h.show(screens::create(GetParam()));
         screen = h.runningLayer<ActivityScene>();
         ASSERT_NE(screen, nullptr);
+        menuSound = screen->getRow().menuSound;
         h.audio().clear();
     }
     test::Harness h;
     ActivityScene* screen = nullptr;
+    std::string menuSound;
 };
 
 TEST_P(ActivitySkeletonTest, HomeGoesToTheLevelMapOnceHoweverOftenItIsPressed) {
@@ -64,9 +55,9 @@ TEST_P(ActivitySkeletonTest, HomeGoesToTheLevelMapOnceHoweverOftenItIsPressed) {
     EXPECT_EQ(home->getPosition(), screen->getRow().home);
     h.tap(centreOf(home));
     h.tap(centreOf(home));
-    EXPECT_EQ(h.audio().effectsStarted(GetParam().menuSound), 1);
+    EXPECT_EQ(h.audio().effectsStarted(menuSound), 1);
     h.advance(0.5);
-    EXPECT_NE(h.runningLayer<GamePlaySceneSelection>(), nullptr);
+    EXPECT_EQ(h.runningScreenName(), "GamePlaySceneSelection");
 }
 
 TEST_P(ActivitySkeletonTest, NextStartsTheNextLevelAtAnyTime) {
@@ -75,12 +66,14 @@ TEST_P(ActivitySkeletonTest, NextStartsTheNextLevelAtAnyTime) {
     EXPECT_TRUE(next->isVisible());
     h.tap(centreOf(next));
     h.advance(0.5);
-    if (GetParam().afterNext) {
-        EXPECT_TRUE(GetParam().afterNext(h));
+    const screens::Screen* nextLevel = screens::firstOfLevel(GetParam()->level + 1);
+    ASSERT_NE(nextLevel, nullptr);
+    if (nextLevel->create) {
+        EXPECT_EQ(h.runningScreenName(), nextLevel->className);
     } else {
         // The next level is not in the game yet: the press is heard and the screen carries on.
         EXPECT_EQ(h.runningLayer<ActivityScene>(), screen);
-        EXPECT_EQ(h.audio().effectsStarted(GetParam().menuSound), 1);
+        EXPECT_EQ(h.audio().effectsStarted(menuSound), 1);
         EXPECT_TRUE(next->isEnabled());
     }
 }
@@ -97,7 +90,7 @@ TEST_P(ActivitySkeletonTest, AVoiceLineEveryFiveSecondsStopsOnLeaving) {
 
 TEST_P(ActivitySkeletonTest, TheSoundButtonSilencesTheMusic) {
     Settings::instance().setBool(keys::KSound, true);
-    h.show(GetParam().create());
+    h.show(screens::create(GetParam()));
     auto* fresh = h.runningLayer<ActivityScene>();
     Menu* menu = fresh->getMenu();
     ASSERT_NE(menu, nullptr);
@@ -121,12 +114,7 @@ TEST_P(ActivitySkeletonTest, BackOpensTheExitPanelAndClosesTheTouchGate) {
     h.touchUp({320, 300});
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ActivitySkeletonTest, ::testing::ValuesIn(kScreens),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& c : n)
-                                 if (c == ' ') c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, ActivitySkeletonTest, ::testing::ValuesIn(activityScreens()),
+                         [](const auto& info) { return std::string(info.param->className); });
 
 }  // namespace

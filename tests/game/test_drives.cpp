@@ -3,12 +3,11 @@
 // the spa's speech popup writes its three lines one after another.
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <ostream>
 #include <string>
 
-#include "activities/GamePlaySceneGoingForCakeShop.h"
 #include "activities/GamePlaySceneGoingForSpa.h"
-#include "activities/GamePlaySceneGoingShop.h"
+#include "common/Screens.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/ProgressBar.h"
 #include "engine/nodes/Sprite.h"
@@ -19,30 +18,25 @@ using namespace tl;
 namespace {
 
 struct Drive {
-    const char* name;
-    Scene* (*create)();
+    ScreenId screen;
     double handAt;  // when the first tap is welcome
-    std::function<bool(test::Harness&)> afterNext;
     const char* pullAway;  // heard 0.5 s after the princess is out; null: none
 };
 
-template <typename T>
-std::function<bool(test::Harness&)> arrivesAt() {
-    return [](test::Harness& h) { return h.runningLayer<T>() != nullptr; };
-}
+// A failing case names its drive.
+void PrintTo(const Drive& drive, std::ostream* out) { *out << screens::find(drive.screen).className; }
 
 const Drive kDrives[] = {
-    {"tailor", &GamePlaySceneGoingShop::createScene, 6, arrivesAt<GamePlaySceneGoingForCakeShop>(), nullptr},
-    {"cake_shop", &GamePlaySceneGoingForCakeShop::createScene, 5, arrivesAt<GamePlaySceneGoingForSpa>(),
-     "sounds/when-car-move.mp3"},
-    {"spa", &GamePlaySceneGoingForSpa::createScene, 13, nullptr, "sounds/spacar-start.mp3"},
+    {ScreenId::GamePlaySceneGoingShop, 6, nullptr},
+    {ScreenId::GamePlaySceneGoingForCakeShop, 5, "sounds/when-car-move.mp3"},
+    {ScreenId::GamePlaySceneGoingForSpa, 13, "sounds/spacar-start.mp3"},
 };
 
 class DriveTest : public ::testing::TestWithParam<Drive> {
 protected:
     void SetUp() override {
         h.launch();
-        h.show(GetParam().create());
+        h.show(screens::create(GetParam().screen));
         scene = h.runningLayer<DriveScene>();
         ASSERT_NE(scene, nullptr);
         ASSERT_NE(scene->getCar(), nullptr);
@@ -98,17 +92,19 @@ TEST_P(DriveTest, TheDriveTakesFiveSecondsAndTheSecondTapLetsThePrincessOut) {
 }
 
 TEST_P(DriveTest, NextDuringTheDriveSkipsToTheNextLevel) {
-    if (!GetParam().afterNext) GTEST_SKIP() << "the next level is not in the game yet";
+    const screens::Screen* nextLevel = screens::firstOfLevel(screens::find(GetParam().screen).level + 1);
+    ASSERT_NE(nextLevel, nullptr);
+    if (!nextLevel->create) GTEST_SKIP() << "the next level is not in the game yet";
     h.advance(GetParam().handAt + 0.1);
     tapCar();
     h.advance(1);
     h.tap(test::centreOf(scene->getNextItem()));
     h.advance(0.5);
-    EXPECT_TRUE(GetParam().afterNext(h));
+    EXPECT_EQ(h.runningScreenName(), nextLevel->className);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drives, DriveTest, ::testing::ValuesIn(kDrives),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(screens::find(info.param.screen).className); });
 
 TEST(SpaDriveTest, ThePrincessWritesHerThreeLinesBeforeTheHandShows) {
     test::Harness h;

@@ -12,6 +12,7 @@
 #include "promotion/Promotion.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
+#include "engine/debug/NodeQuery.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/media/Audio.h"
@@ -138,6 +139,8 @@ int Harness::effectsMatching(const std::string& fragment) {
 }
 
 Scene* Harness::runningScene() const { return Director::getInstance()->getRunningScene(); }
+
+std::string Harness::runningScreenName() const { return screenName(runningScene()); }
 
 void Harness::enterBackground() { lifecycle::enterBackground(); }
 void Harness::enterForeground() { lifecycle::enterForeground(); }

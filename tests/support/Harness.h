@@ -73,6 +73,8 @@ public:
     tl::Scene* runningScene() const;
     // Makes the scene the running one at once (no fade) and runs one frame.
     void show(tl::Scene* scene);
+    // The running screen's class name ("GamePlaySceneSelection"), or "none".
+    std::string runningScreenName() const;
     // The running scene's only layer, as the screen's class, or null.
     template <typename T>
     T* runningLayer() const;
