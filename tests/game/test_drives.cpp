@@ -89,6 +89,19 @@ TEST_P(DriveTest, TheDriveTakesFiveSecondsAndTheSecondTapLetsThePrincessOut) {
     }
     h.advance(1.5);
     EXPECT_GT(scene->getCar()->getPositionX(), 640) << "the car has driven off";
+
+    // Then the level goes on with the screen after the drive in the screen table.
+    const screens::Screen* following = screens::following(GetParam().screen);
+    ASSERT_NE(following, nullptr) << "every drive leads somewhere inside its level";
+    h.advance(2);
+    if (following->create) {
+        EXPECT_EQ(h.runningScreenName(), following->className);
+    } else {
+        EXPECT_EQ(h.runningLayer<DriveScene>(), scene);
+        EXPECT_EQ(h.countLog(std::string("the screen after ") + screens::find(GetParam().screen).className +
+                             " is not built yet"),
+                  1u);
+    }
 }
 
 TEST_P(DriveTest, NextDuringTheDriveSkipsToTheNextLevel) {

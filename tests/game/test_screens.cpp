@@ -90,8 +90,11 @@ TEST(ScreenTableTest, LevelsStartWhereTheGameSaysAndRunInOrder) {
 }
 
 TEST(ScreenTableTest, AScreenNotInTheGameYetMakesNothing) {
-    for (const screens::Screen& s : screens::all())
-        if (!s.create) EXPECT_EQ(screens::create(s.id), nullptr) << s.className;
+    for (const screens::Screen& s : screens::all()) {
+        if (!s.create) {
+            EXPECT_EQ(screens::create(s.id), nullptr) << s.className;
+        }
+    }
     EXPECT_EQ(screens::create(static_cast<const screens::Screen*>(nullptr)), nullptr);
 }
 
