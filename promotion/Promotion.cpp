@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "common/Servers.h"
 #include "common/SettingsKeys.h"
@@ -30,9 +31,26 @@ Promotion*& theObject() {
 
 bool flag(const char* key) { return Settings::instance().getBool(key, false); }
 
-// A 200 answer, as text up to its first zero byte.
-bool goodResponse(HttpResponse* response, std::string& body) {
-    if (!response || !response->isSucceed() || response->getResponseCode() != 200) return false;
+// A whole 200 answer no longer than any feed can be, as text up to its first zero byte. Otherwise
+// false, with one line saying which feed and why (the server's status, the transfer's own error: a
+// time-out, a refused connection, ...).
+bool goodResponse(const char* feed, HttpResponse* response, std::string& body) {
+    std::string why;
+    if (!response) {
+        why = "no answer";
+    } else if (!response->isSucceed()) {
+        why = response->getErrorText().empty() ? "no answer" : response->getErrorText();
+    } else if (response->getResponseCode() != 200) {
+        why = "HTTP status " + std::to_string(response->getResponseCode());
+    } else if (response->getResponseData().size() > promotion::kMaxFeedBytes) {
+        why = "an answer of " + std::to_string(response->getResponseData().size()) +
+              " bytes, longer than any feed (" + std::to_string(promotion::kMaxFeedBytes) + ")";
+    }
+    if (!why.empty()) {
+        const std::string url = response && response->getHttpRequest() ? response->getHttpRequest()->getUrl() : "";
+        tl::logTagged("promotion", "%s request failed: %s (%s)", feed, why.c_str(), url.c_str());
+        return false;
+    }
     const std::vector<char>& data = response->getResponseData();
     body.assign(data.begin(), std::find(data.begin(), data.end(), '\0'));
     return true;
@@ -106,7 +124,7 @@ void Promotion::callForLinks() {
 void Promotion::onHttpRequestCompleted(HttpClient*, HttpResponse* response) {
     auto& settings = Settings::instance();
     std::string body;
-    if (!goodResponse(response, body)) {
+    if (!goodResponse("exit feed", response, body)) {
         settings.setBool(keys::laodingImages, false);
         return;
     }
@@ -118,7 +136,7 @@ void Promotion::onHttpRequestCompleted(HttpClient*, HttpResponse* response) {
 void Promotion::onHttpRequestCompleted2(HttpClient*, HttpResponse* response) {
     auto& settings = Settings::instance();
     std::string body;
-    if (!goodResponse(response, body)) {
+    if (!goodResponse("promotion feed", response, body)) {
         settings.setBool(keys::laodingImages, false);
         return;
     }

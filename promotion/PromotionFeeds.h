@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,14 @@ namespace promotion {
 
 inline constexpr const char* kExitFeedPath = "/quindle_extra/universal/back_exit.xml";
 inline constexpr const char* kPromotionFeedPath = "/quindle_extra/universal/start_universal_portrait.txt";
+
+// The longest answer taken for a feed; a longer one is a bad feed, as if the server had failed. Both
+// feeds are a handful of store ids and image addresses: a store id is at most 255 characters (it names
+// a folder on the phone) and an address that works everywhere at most 2048. The exit feed is then
+// under 3.2 KB (four ids, one address, its markers); the promotion feed under 5.8 KB (five ids, two
+// addresses, three numbers, two switches, nine short names). 8 KB leaves room for line ends and
+// spacing, and is what the settings store keeps of each at most.
+inline constexpr size_t kMaxFeedBytes = 8 * 1024;
 
 struct ExitFeed {
     std::array<std::string, 4> appIds;  // cells top-left, top-right, bottom-left, bottom-right

@@ -1,12 +1,23 @@
 #!/usr/bin/env bash
-# Builds the bridge fuzzer with clang 19 (libFuzzer, ASan, UBSan) and runs it on a copy of the seed
+# Builds one fuzz target with clang 19 (libFuzzer, ASan, UBSan) and runs it on a copy of its seed
 # corpus, so the checked-in seeds never change.
-#   scripts/fuzz.sh [SECONDS] [extra libFuzzer flags...]     (default 60 seconds)
-# FUZZ_BUILD_DIR overrides the build folder (build/fuzz). Inputs that crash land in <build>/artifacts;
-# replay one with <build>/fuzz/bridge_fuzz <file> to see the whole report.
+#   scripts/fuzz.sh [TARGET] [SECONDS] [extra libFuzzer flags...]     (default: bridge, 60 seconds)
+# TARGET is one of the folders of fuzz/corpus: bridge, settings_load, exit_feed, promotion_feed,
+# editor_scene, particle_file, script. FUZZ_BUILD_DIR overrides the build folder (build/fuzz).
+# Inputs that crash land in <build>/artifacts/TARGET; replay one with <build>/fuzz/TARGET_fuzz <file>
+# to see the whole report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+target=bridge
+if [ $# -gt 0 ] && [[ ! $1 =~ ^[0-9]+$ ]] && [[ $1 != -* ]]; then
+  target=$1
+  shift
+fi
+if [ ! -d "fuzz/corpus/$target" ]; then
+  echo "fuzz: no target $target (one of: $(ls fuzz/corpus | tr '\n' ' '))" >&2
+  exit 2
+fi
 seconds=${1:-60}
 shift || true
 build=${FUZZ_BUILD_DIR:-build/fuzz}
@@ -26,15 +37,17 @@ fi
 # Optimised a little for speed, asserts kept; the whole engine is built with ASan/UBSan as well.
 CC=$cc CXX=$cxx cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 \
   -DTESSALOO_SANITIZE=ON -DTESSALOO_TESTS=OFF -DTESSALOO_BENCH=OFF >/dev/null
-cmake --build "$build" --target bridge_fuzz
+cmake --build "$build" --target "${target}_fuzz"
 
-corpus="$build/bridge-corpus"
-artifacts="$build/artifacts"
+corpus="$build/$target-corpus"
+artifacts="$build/artifacts/$target"
 rm -rf "$corpus"
 mkdir -p "$corpus" "$artifacts"
-cp fuzz/corpus/bridge/* "$corpus/"
+cp fuzz/corpus/"$target"/* "$corpus/"
 
-# The bridge writes one line to stderr per text that is not JSON: close the target's stderr
-# (libFuzzer and the sanitizers keep their own copy for reports).
-"$build/fuzz/bridge_fuzz" -max_total_time="$seconds" -dict=fuzz/bridge.dict -close_fd_mask=2 \
+dict=()
+[ -f "fuzz/$target.dict" ] && dict=(-dict="fuzz/$target.dict")
+# The targets log (the bridge one line to stderr per text that is not JSON): close the target's
+# stderr (libFuzzer and the sanitizers keep their own copy for reports).
+"$build/fuzz/${target}_fuzz" -max_total_time="$seconds" "${dict[@]}" -close_fd_mask=2 \
   -print_final_stats=1 -artifact_prefix="$artifacts/" "$@" "$corpus"

@@ -13,6 +13,10 @@
 #include "engine/platform/Log.h"
 
 namespace tl {
+
+namespace {
+constexpr float kMaxFps = 1000;
+}  // namespace
 namespace editor {
 
 enum class Property { Position, Scale, Rotation, Opacity, Visible, Color, Image };
@@ -152,7 +156,8 @@ std::shared_ptr<TimelineData> readTimeline(const Field& top) {
     auto data = std::make_shared<TimelineData>();
     if (Field fps = j["fps"]; fps.present()) {
         data->fps = fps.number();
-        if (data->fps <= 0) fps.fail("expected a positive number");
+        // Beyond a thousand frames a second a step's frame count no longer fits a frame number.
+        if (!(data->fps > 0 && data->fps <= kMaxFps)) fps.fail("expected a positive number up to 1000");
     }
     int lastFrame = 0;
     if (Field tracks = j["tracks"]; tracks.present()) {
@@ -203,6 +208,13 @@ Timeline* loadTimeline(const std::string& file) {
         editor::logFault(file, fault);
         return nullptr;
     }
+}
+
+Timeline* runTimeline(Node* node, const std::string& file) {
+    if (!node) return nullptr;
+    Timeline* timeline = loadTimeline(file);
+    if (timeline) node->runAction(timeline);
+    return timeline;
 }
 
 Timeline* Timeline::create(std::shared_ptr<const editor::TimelineData> data, const std::string& file) {

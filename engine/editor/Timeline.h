@@ -96,5 +96,8 @@ private:
 // A new timeline for the file's "timeline" section; null when the file has none (quietly) or when
 // the file or the section is bad (one line logged, as loadScene does).
 Timeline* loadTimeline(const std::string& file);
+// The file's timeline, running on `node` (its tracks bound below it); null, and nothing run, when the
+// node is null or the file has no timeline.
+Timeline* runTimeline(Node* node, const std::string& file);
 
 }  // namespace tl

@@ -17,6 +17,11 @@ using Ctx = std::unique_ptr<spng_ctx, CtxDeleter>;
 // Ancillary chunks (text, ICC profiles) are never used; keep what a bad file can make us buffer small.
 constexpr size_t kMaxChunkBytes = 16u << 20;
 
+bool withinCaps(uint64_t width, uint64_t height) {
+    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+           width * height * 4 <= kMaxImageBytes;
+}
+
 }  // namespace
 
 std::optional<Image> decodePng(std::span<const uint8_t> bytes) {
@@ -27,8 +32,10 @@ std::optional<Image> decodePng(std::span<const uint8_t> bytes) {
     spng_set_chunk_limits(ctx.get(), kMaxChunkBytes, kMaxChunkBytes);
     if (spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size()) != 0) return std::nullopt;
 
+    // Reads no further than the header; the side limits above already apply here.
     spng_ihdr ihdr{};
     if (spng_get_ihdr(ctx.get(), &ihdr) != 0) return std::nullopt;
+    if (!withinCaps(ihdr.width, ihdr.height)) return std::nullopt;
     size_t size = 0;
     if (spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size) != 0) return std::nullopt;
     if (size != size_t{ihdr.width} * ihdr.height * 4) return std::nullopt;
@@ -48,7 +55,7 @@ std::optional<Image> decodePng(std::span<const uint8_t> bytes) {
 }
 
 std::optional<std::vector<uint8_t>> encodePng(const uint8_t* rgba, int width, int height) {
-    if (!rgba || width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) {
+    if (!rgba || width <= 0 || height <= 0 || !withinCaps(static_cast<uint64_t>(width), static_cast<uint64_t>(height))) {
         return std::nullopt;
     }
     Ctx ctx(spng_ctx_new(SPNG_CTX_ENCODER));

@@ -3,6 +3,7 @@
 // files or the GPU; a loader that fails just returns nothing and the caller logs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -13,9 +14,12 @@
 
 namespace tl {
 
-// Larger images are refused: no screen of the game needs one, and a forged header must not make us
-// allocate gigabytes.
-inline constexpr int kMaxImageSide = 8192;
+// Larger images are refused, read from the PNG header before anything is decoded: a downloaded file
+// of a few hundred KB can declare 8192 x 8192 and decode to 256 MB. The game draws a 640 x 960 design
+// space; its largest picture is a screen capture, at most a 4K screen (3840 x 2160 either way round,
+// 33.2 MB decoded). Every asset and promotion image is far below both caps.
+inline constexpr int kMaxImageSide = 4096;
+inline constexpr size_t kMaxImageBytes = size_t{32} << 20;  // decoded RGBA8: width * height * 4
 
 // Leaves new elements uninitialised: a decoded image is written whole by the decoder, and zero-filling
 // a full-screen background first would cost a pass over its memory on every load.
@@ -47,10 +51,12 @@ struct Image {
     PixelBuffer pixels;
 };
 
-// Nothing for data that is not a whole, valid PNG or is larger than kMaxImageSide on a side.
+// Nothing for data that is not a whole, valid PNG, or whose header declares more than kMaxImageSide
+// on a side or more than kMaxImageBytes decoded.
 std::optional<Image> decodePng(std::span<const uint8_t> bytes);
 
-// Nothing when the size is out of range (zero, negative, over kMaxImageSide) or rgba is null.
+// Nothing when the size is out of range (zero, negative, over either cap: what is written can always
+// be read back) or rgba is null.
 std::optional<std::vector<uint8_t>> encodePng(const uint8_t* rgba, int width, int height);
 
 }  // namespace tl

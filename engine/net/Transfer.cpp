@@ -10,23 +10,21 @@
 // to the old one is never delivered.
 #include "engine/net/Transfer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <thread>
 
 #include "engine/core/Director.h"
 #include "engine/net/CurlLibrary.h"
+#include "engine/platform/AtomicFile.h"
 
 namespace tl::network {
 
@@ -41,17 +39,6 @@ long toMillis(double seconds) {
     if (!(ms >= 1)) return 1;  // also catches NaN
     if (ms > 24.0 * 3600 * 1000) return 24L * 3600 * 1000;
     return static_cast<long>(ms);
-}
-
-std::string folderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string errnoText(const char* what, const std::string& path) {
-    return std::string(what) + " " + path + ": " + std::strerror(errno);
 }
 
 }  // namespace
@@ -125,8 +112,8 @@ private:
         bool tooLarge = false;
         bool fileFailed = false;
         std::string fileError;
-        int fd = -1;
-        std::string tmpPath;
+        // File transfers: the new file, begun with the first byte of a 2xx body.
+        std::optional<AtomicFileWriter> file;
         bool progressSent = false;
         std::chrono::steady_clock::time_point lastProgress;
     };
@@ -264,11 +251,7 @@ private:
         if (len >= 5 && std::memcmp(data, "HTTP/", 5) == 0) {
             a.received = 0;
             a.body.clear();
-            if (a.fd >= 0 && (::ftruncate(a.fd, 0) != 0 || ::lseek(a.fd, 0, SEEK_SET) != 0)) {
-                a.fileFailed = true;
-                a.fileError = errnoText("cannot rewind", a.tmpPath);
-                return 0;
-            }
+            if (a.file && !a.file->rewind()) return stopOnFileError(a);
         }
         return len;
     }
@@ -288,8 +271,8 @@ private:
                 a.received += len;
                 return len;
             }
-            if (a.fd < 0 && !openTemp(a)) return 0;
-            if (!writeAll(a, data, len)) return 0;
+            if (!a.file) a.file.emplace(a.job.filePath);
+            if (!a.file->write({data, len})) return stopOnFileError(a);
         } else {
             a.body.insert(a.body.end(), data, data + len);
         }
@@ -311,67 +294,22 @@ private:
         return length < 0 ? -1 : static_cast<int64_t>(length);
     }
 
-    // The temp file sits beside the target, so the final rename never crosses filesystems.
-    static bool openTemp(Active& a) {
-        static std::atomic<unsigned> counter{0};
-        a.tmpPath = a.job.filePath + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        a.fd = ::open(a.tmpPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (a.fd < 0) {
-            a.fileFailed = true;
-            a.fileError = errnoText("cannot create", a.tmpPath);
-            a.tmpPath.clear();
-            return false;
-        }
-        return true;
+    // Returns what tells curl to stop.
+    static size_t stopOnFileError(Active& a) {
+        a.fileFailed = true;
+        a.fileError = a.file->error();
+        return 0;
     }
 
-    static bool writeAll(Active& a, const char* data, size_t len) {
-        while (len > 0) {
-            ssize_t n = ::write(a.fd, data, len);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                a.fileFailed = true;
-                a.fileError = errnoText("cannot write", a.tmpPath);
-                return false;
-            }
-            data += n;
-            len -= static_cast<size_t>(n);
-        }
-        return true;
-    }
-
-    // Whole file: fsync, close, rename over the target, fsync the folder (some filesystems cannot sync
-    // a folder and say so with EINVAL; the file is in place either way).
+    // Whole and 2xx: the file goes in place (an empty body is still a file).
     static bool commitFile(Active& a) {
-        if (a.fd < 0 && !openTemp(a)) return false;  // an empty body is still a file
-        bool ok = ::fsync(a.fd) == 0;
-        if (!ok) a.fileError = errnoText("cannot sync", a.tmpPath);
-        if (::close(a.fd) != 0 && ok) {
-            ok = false;
-            a.fileError = errnoText("cannot close", a.tmpPath);
-        }
-        a.fd = -1;
-        if (ok && ::rename(a.tmpPath.c_str(), a.job.filePath.c_str()) != 0) {
-            ok = false;
-            a.fileError = errnoText("cannot rename to", a.job.filePath);
-        }
-        if (!ok) return false;
-        a.tmpPath.clear();
-        std::string folder = folderOf(a.job.filePath);
-        int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            (void)::fsync(dir);
-            ::close(dir);
-        }
-        return true;
+        if (!a.file) a.file.emplace(a.job.filePath);
+        if (a.file->commit()) return true;
+        a.fileError = a.file->error();
+        return false;
     }
 
-    static void discardFile(Active& a) {
-        if (a.fd >= 0) ::close(a.fd);
-        a.fd = -1;
-        if (!a.tmpPath.empty()) ::unlink(a.tmpPath.c_str());
-        a.tmpPath.clear();
-    }
+    static void discardFile(Active& a) { a.file.reset(); }
 
     std::shared_ptr<TransferOutcome> finish(Active& a, CURLcode result) {
         using Failure = TransferOutcome::Failure;

@@ -336,7 +336,10 @@ void ParticleSystem::update(float dt) {
             emitCounter_ += dt;
             // The slack keeps whole multiples (60 a second at 60 frames a second) from losing one to
             // rounding.
-            while (particles_.size() < total && emitCounter_ + 1e-9 >= interval) {
+            // Never more births in one frame than the system holds: at an absurd rate the counter no
+            // longer shrinks by an interval, and particles that die at birth never fill the system.
+            for (size_t births = 0; births < total && particles_.size() < total && emitCounter_ + 1e-9 >= interval;
+                 ++births) {
                 emit();
                 emitCounter_ -= interval;
             }

@@ -6,9 +6,9 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "engine/platform/Log.h"
 
@@ -25,6 +25,15 @@ std::function<void(const std::string&)>& hook() {
     return h;
 }
 
+void runHook(const std::string& tmp) {
+    std::function<void(const std::string&)> h;
+    {
+        std::lock_guard<std::mutex> lock(hookMutex());
+        h = hook();
+    }
+    if (h) h(tmp);
+}
+
 std::string folderOf(const std::string& path) {
     size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -32,19 +41,6 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
-// The rename already made the new file the current one; this only makes it survive power loss.
 // Some filesystems cannot sync a folder and say so with EINVAL: nothing more can be done there.
 bool syncFolder(const std::string& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -58,49 +54,81 @@ bool syncFolder(const std::string& folder) {
 
 }  // namespace
 
-bool writeFileAtomically(const std::string& path, std::string_view data) {
+AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    discard();
+}
+
+bool AtomicFileWriter::open() {
     // Several threads may write at once (settings, a capture, a download): the counter keeps names apart.
     static std::atomic<unsigned> counter{0};
-    std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    tmp_ = path_ + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    fd_ = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        tmp_.clear();  // never ours: nothing to remove
+        return fail("create", errno);
+    }
+    return true;
+}
 
-    const char* step = "create";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    bool ok = fd >= 0;
-    if (ok) {
-        step = "write";
-        ok = writeAll(fd, data);
-        if (ok) {
-            step = "sync";
-            ok = ::fsync(fd) == 0;
+bool AtomicFileWriter::fail(const char* step, int savedErrno) {
+    error_ = "cannot write " + path_ + " (" + step + " failed: " + std::strerror(savedErrno) + ")";
+    discard();
+    done_ = true;
+    return false;
+}
+
+bool AtomicFileWriter::write(std::string_view data) {
+    if (done_) return false;
+    if (fd_ < 0 && !open()) return false;
+    while (!data.empty()) {
+        ssize_t n = ::write(fd_, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail("write", errno);
         }
-        int saved = errno;
-        if (::close(fd) != 0 && ok) {
-            step = "close";
-            ok = false;
-        } else {
-            errno = saved;
-        }
+        data.remove_prefix(static_cast<size_t>(n));
     }
-    if (ok) {
-        std::function<void(const std::string&)> h;
-        {
-            std::lock_guard<std::mutex> lock(hookMutex());
-            h = hook();
-        }
-        if (h) h(tmp);
-        step = "rename";
-        ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-    }
-    if (!ok) {
-        int saved = errno;
-        if (fd >= 0) ::unlink(tmp.c_str());
-        logTagged("files", "cannot write %s (%s failed: %s)", path.c_str(), step, std::strerror(saved));
+    return true;
+}
+
+bool AtomicFileWriter::rewind() {
+    if (done_) return false;
+    if (fd_ < 0) return true;
+    if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) return fail("rewind", errno);
+    return true;
+}
+
+bool AtomicFileWriter::commit() {
+    if (done_) return false;
+    if (fd_ < 0 && !open()) return false;  // nothing written is still a file: an empty one
+    if (::fsync(fd_) != 0) return fail("sync", errno);
+    int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) return fail("close", errno);
+    runHook(tmp_);
+    if (::rename(tmp_.c_str(), path_.c_str()) != 0) return fail("rename", errno);
+    tmp_.clear();
+    done_ = true;
+    // The rename already made the new file the current one; this only makes it survive power loss.
+    if (!syncFolder(folderOf(path_)))
+        error_ = "wrote " + path_ + " but could not sync its folder (" + std::strerror(errno) + ")";
+    return true;
+}
+
+void AtomicFileWriter::discard() {
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+    if (!tmp_.empty()) ::unlink(tmp_.c_str());
+    tmp_.clear();
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view data) {
+    AtomicFileWriter file(path);
+    if (!file.write(data) || !file.commit()) {
+        logTagged("files", "%s", file.error().c_str());
         return false;
     }
-    if (!syncFolder(folderOf(path))) {
-        logTagged("files", "cannot write %s (folder sync failed: %s)", path.c_str(), std::strerror(errno));
-        return false;
-    }
+    if (!file.error().empty()) logTagged("files", "%s", file.error().c_str());
     return true;
 }
 

@@ -1,17 +1,20 @@
 // Loading, typed access and the atomic JSON write of the settings store.
 #include "engine/store/Settings.h"
 
+#include <fcntl.h>
 #include <jansson.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <utility>
 
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Log.h"
@@ -20,6 +23,8 @@ namespace tl {
 namespace {
 
 constexpr const char* kFileName = "settings.json";
+// How many files that could not be read back are kept, newest first, before the oldest goes.
+constexpr int kKeptAside = 3;
 
 struct JsonFree {
     void operator()(json_t* j) const { json_decref(j); }
@@ -41,6 +46,99 @@ void removeStaleTemps(const std::string& folder) {
     }
 }
 
+// What reading the settings file found.
+struct FileRead {
+    enum class Result { Absent, Unreadable, Bad, Whole };
+    Result result = Result::Absent;
+    std::string text;
+    std::string why;  // Unreadable and Bad
+};
+
+// Only a regular file of at most kMaxSettingsFileBytes is read: a folder, a FIFO, a device or a link
+// (to /dev/zero, say) in its place would otherwise stop the start or read without end. O_NONBLOCK keeps
+// the open of a FIFO from waiting for a writer; O_NOFOLLOW refuses a link itself.
+FileRead readSettingsFile(const std::string& path) {
+    using Result = FileRead::Result;
+    FileRead out;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT) return out;
+        if (error == ELOOP || error == ENXIO) {  // a link, or a socket
+            out.result = Result::Bad;
+            out.why = error == ELOOP ? "a symbolic link" : "not a regular file";
+        } else {
+            out.result = Result::Unreadable;
+            out.why = std::strerror(error);
+        }
+        return out;
+    }
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) {
+        out.result = Result::Unreadable;
+        out.why = std::strerror(errno);
+        return out;
+    }
+    const std::string tooLarge = "over " + std::to_string(kMaxSettingsFileBytes) + " bytes";
+    if (!S_ISREG(st.st_mode)) {
+        out.result = Result::Bad;
+        out.why = S_ISDIR(st.st_mode) ? "a folder" : "not a regular file";
+        return out;
+    }
+    if (static_cast<uintmax_t>(st.st_size) > kMaxSettingsFileBytes) {
+        out.result = Result::Bad;
+        out.why = tooLarge;
+        return out;
+    }
+    // The cap holds for the bytes read too: the file may grow after the fstat.
+    std::string text;
+    char buffer[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            out.result = Result::Unreadable;
+            out.why = std::strerror(errno);
+            return out;
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+        if (text.size() > kMaxSettingsFileBytes) {
+            out.result = Result::Bad;
+            out.why = tooLarge;
+            return out;
+        }
+    }
+    out.result = Result::Whole;
+    out.text = std::move(text);
+    return out;
+}
+
+std::string asideName(const std::string& file, int age) {
+    std::string name = file + ".corrupt";
+    if (age > 0) {
+        name += '.';
+        name += std::to_string(age);
+    }
+    return name;
+}
+
+// Moves a file that is not ours out of the way as FILE.corrupt, the ones set aside before it one step
+// older (FILE.corrupt.1, .2), the oldest dropped. Whatever sits there (a folder, a link, a FIFO) is
+// moved as it is; nothing is followed or read. False, with errno, when the file stays where it was.
+bool setAside(const std::string& file) {
+    std::error_code ec;
+    std::filesystem::remove_all(asideName(file, kKeptAside - 1), ec);
+    for (int age = kKeptAside - 2; age >= 0; --age)
+        (void)std::rename(asideName(file, age).c_str(), asideName(file, age + 1).c_str());
+    return std::rename(file.c_str(), asideName(file, 0).c_str()) == 0;
+}
+
 }  // namespace
 
 Settings& Settings::instance() {
@@ -59,22 +157,25 @@ void Settings::open(const std::string& folder) {
     file_ = (std::filesystem::path(folder) / kFileName).string();
     removeStaleTemps(folder);
 
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;  // first run
-    std::ifstream in(file_, std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.is_open() || in.bad()) {
+    FileRead read = readSettingsFile(file_);
+    if (read.result == FileRead::Result::Absent) return;  // first run
+    if (read.result == FileRead::Result::Unreadable) {
         // Unreadable is not corrupt: keep it where it is; the next write replaces it.
-        logTagged("settings", "cannot read %s; starting from defaults", file_.c_str());
+        logTagged("settings", "cannot read %s (%s); starting from defaults", file_.c_str(), read.why.c_str());
         return;
     }
 
     json_error_t error;
-    Json root(json_loadb(text.data(), text.size(), JSON_ALLOW_NUL, &error));
+    Json root;
+    if (read.result == FileRead::Result::Whole) {
+        root.reset(json_loadb(read.text.data(), read.text.size(), JSON_ALLOW_NUL, &error));
+        if (!root) read.why = error.text;
+        else if (!json_is_object(root.get())) read.why = "not an object";
+    }
     if (!root || !json_is_object(root.get())) {
-        std::string aside = file_ + ".corrupt";
-        const char* why = root ? "not an object" : error.text;
-        if (std::rename(file_.c_str(), aside.c_str()) == 0) {
+        const std::string aside = asideName(file_, 0);
+        const char* why = read.why.c_str();
+        if (setAside(file_)) {
             logTagged("settings", "settings file was corrupt (%s), set aside as %s; starting from defaults",
                       why, aside.c_str());
         } else {
@@ -196,6 +297,14 @@ void Settings::flush() {
     std::string out(text);
     std::free(text);
     out += '\n';
+    if (out.size() > kMaxSettingsFileBytes) {
+        // The next start would set such a file aside and lose everything in it: the last file that
+        // can be read back stays. Trying again without a change would only fail again.
+        logTagged("settings", "not writing %s: %zu bytes is over the limit of %zu; the previous file stays",
+                  file_.c_str(), out.size(), kMaxSettingsFileBytes);
+        dirty_ = false;
+        return;
+    }
     if (writeFileAtomically(file_, out)) dirty_ = false;
 }
 

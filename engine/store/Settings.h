@@ -1,9 +1,12 @@
 // The game's persistent typed settings (bool, int, string), kept in "settings.json" in the writable
 // folder. Written whole and atomically at the end of a frame that changed something, and on background
-// and exit; a file that cannot be read back as ours is set aside and the game starts from defaults.
+// and exit; a file that cannot be read back as ours (not JSON, not an object, too large, or not a
+// regular file at all: a folder, a FIFO, a link) is set aside and the game starts from defaults. The
+// last three set aside are kept: "settings.json.corrupt" (newest), ".corrupt.1", ".corrupt.2".
 // Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -11,6 +14,10 @@
 #include <variant>
 
 namespace tl {
+
+// The largest settings file read or written. The game's own keys take a few tens of KB at most (the
+// two promotion feeds are the longest values); anything near this is not a file we wrote.
+inline constexpr size_t kMaxSettingsFileBytes = size_t{1} << 20;
 
 class Settings {
 public:
@@ -38,6 +45,8 @@ public:
     // End of frame: writes only when something changed since the last good write.
     void flushIfDirty();
     // Background and exit: writes regardless. A failed write leaves the store dirty for the next try.
+    // Values that would make the file larger than kMaxSettingsFileBytes are not written (logged); the
+    // previous file stays and the store is clean until the next change.
     void flush();
 
     // The file in use; empty while the store is in memory only.

@@ -211,5 +211,63 @@ TEST_F(FileUtilsTest, AtomicWriteFailuresReturnFalseLogOnceAndLeaveNoTemp) {
     EXPECT_EQ(entries(dir + "/taken"), std::vector<std::string>{"inside"});
 }
 
+// The writer under every atomic write, used piece by piece as a download uses it.
+TEST_F(FileUtilsTest, AWriterPutsItsPiecesInPlaceOnlyOnCommit) {
+    const std::string path = dir + "/sheet.png";
+    writeFile(path, "old");
+    {
+        AtomicFileWriter file(path);
+        EXPECT_EQ(file.tempPath(), "") << "nothing is created before the first write";
+        ASSERT_TRUE(file.write("an error page "));
+        ASSERT_TRUE(file.rewind());  // a redirect: the next response starts over
+        ASSERT_TRUE(file.write("ne"));
+        ASSERT_TRUE(file.write(std::string("w\0!", 3)));
+        EXPECT_EQ(file.tempPath().rfind(path + ".tmp-", 0), 0u) << file.tempPath();
+        EXPECT_EQ(readFile(file.tempPath()), std::string("new\0!", 5));
+        EXPECT_EQ(readFile(path), "old");
+        ASSERT_TRUE(file.commit());
+        EXPECT_EQ(file.tempPath(), "");
+        EXPECT_FALSE(file.write("more")) << "a committed file is done";
+    }
+    EXPECT_EQ(readFile(path), std::string("new\0!", 5));
+
+    // Nothing written is an empty file.
+    AtomicFileWriter empty(path);
+    ASSERT_TRUE(empty.commit());
+    EXPECT_EQ(readFile(path), "");
+    EXPECT_EQ(entries(dir), std::vector<std::string>{"sheet.png"});
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(FileUtilsTest, AWriterThatIsNotCommittedLeavesTheTargetAndNoTemp) {
+    const std::string path = dir + "/sheet.png";
+    writeFile(path, "old");
+    const struct {
+        const char* what;
+        bool discard;  // else the writer just goes
+    } cases[] = {{"discarded", true}, {"dropped", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            AtomicFileWriter file(path);
+            ASSERT_TRUE(file.write("half a picture"));
+            if (c.discard) {
+                file.discard();
+                EXPECT_EQ(file.tempPath(), "");
+            }
+        }
+        EXPECT_EQ(readFile(path), "old");
+        EXPECT_EQ(entries(dir), std::vector<std::string>{"sheet.png"});
+    }
+
+    // A folder that is not there fails at once, says why, and leaves nothing.
+    AtomicFileWriter lost(dir + "/gone/sheet.png");
+    EXPECT_FALSE(lost.write("x"));
+    EXPECT_EQ(lost.error(), "cannot write " + dir + "/gone/sheet.png (create failed: No such file or directory)");
+    EXPECT_FALSE(lost.commit());
+    EXPECT_EQ(entries(dir), std::vector<std::string>{"sheet.png"});
+    EXPECT_TRUE(lines.empty()) << "the writer leaves the telling to its user";
+}
+
 }  // namespace
 }  // namespace tl

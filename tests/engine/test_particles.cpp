@@ -139,6 +139,16 @@ TEST_F(ParticlesTest, ASeededRunRepeats) {
     EXPECT_EQ(run(), first);
 }
 
+TEST_F(ParticlesTest, AnAbsurdRateOfParticlesThatDieAtBirthStillEndsTheFrame) {
+    put("endless.plist", "<key>maxParticles</key><real>1e30</real><key>emissionRate</key><real>1e30</real>"
+                         "<key>particleLifespan</key><real>0</real>");
+    ParticleSystem* ps = onStage("endless.plist");
+    ASSERT_NE(ps, nullptr);
+    step(2);  // returns: births in a frame are bounded by what the system holds
+    EXPECT_TRUE(ps->isActive());
+    EXPECT_LE(ps->getParticleCount(), static_cast<size_t>(ps->getConfig().maxParticles));
+}
+
 TEST_F(ParticlesTest, KeysLeftOutTakeDefaults) {
     put("bare.plist", "<key>maxParticles</key><integer>5</integer><key>future</key><string>x</string>");
     ParticleSystem* ps = onStage("bare.plist");

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <jansson.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -233,7 +236,7 @@ TEST_F(SettingsTest, AFileThatIsNotOursIsSetAsideAndTheGameStartsFromDefaults) {
         EXPECT_NE(lines[0].find("set aside as " + aside + "; starting from defaults"), std::string::npos)
             << lines[0];
         EXPECT_FALSE(fs::exists(file));
-        EXPECT_EQ(readFile(aside), text) << "the newest bad file replaces the older one";
+        EXPECT_EQ(readFile(aside), text) << "the newest bad file goes first";
 
         // The game carries on and its next write is a good file again.
         s.setInt("stars", 1);
@@ -243,6 +246,118 @@ TEST_F(SettingsTest, AFileThatIsNotOursIsSetAsideAndTheGameStartsFromDefaults) {
         EXPECT_EQ(s.getInt("stars"), 1);
         EXPECT_TRUE(lines.empty());
     }
+}
+
+// Something other than a regular file of a sane size where the settings file goes. Each is opened in a
+// child process that an alarm ends if the start hangs (a FIFO with no writer, a link to /dev/zero).
+TEST_F(SettingsTest, WhatIsNotASaneRegularFileIsSetAsideUnreadAndTheGameStartsFromDefaults) {
+    const std::string big = "{\"stars\": 3}" + std::string(kMaxSettingsFileBytes, ' ');
+    const std::string tooLarge = "over " + std::to_string(kMaxSettingsFileBytes) + " bytes";
+    const struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* why;
+        fs::file_type asideType;
+    } cases[] = {
+        {"an empty folder", [&] { fs::create_directory(file); }, "a folder", fs::file_type::directory},
+        {"a folder with files", [&] {
+             fs::create_directory(file);
+             writeFile(file + "/inside", "x");
+         }, "a folder", fs::file_type::directory},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, "not a regular file", fs::file_type::fifo},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, "a symbolic link",
+         fs::file_type::symlink},
+        {"a link to a good file", [&] {
+             writeFile(dir + "/elsewhere.json", "{\"stars\": 3}");
+             fs::create_symlink(dir + "/elsewhere.json", file);
+         }, "a symbolic link", fs::file_type::symlink},
+        {"a file over the size cap", [&] { writeFile(file, big); }, tooLarge.c_str(), fs::file_type::regular},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(file);
+        for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        c.make();
+
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(20);
+            close(out[0]);
+            lines.clear();
+            restart();
+            std::string said;
+            for (const std::string& line : lines) said += line + "\n";
+            said += s.getInt("stars").has_value() ? "stars\n" : "defaults\n";
+            if (write(out[1], said.data(), said.size()) != static_cast<ssize_t>(said.size())) _exit(2);
+            _exit(0);
+        }
+        close(out[1]);
+        std::string said;
+        char buffer[4096];
+        for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
+        close(out[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the start did not finish: " << status;
+
+        EXPECT_EQ(said, "settings: settings file was corrupt (" + std::string(c.why) + "), set aside as " + file +
+                            ".corrupt; starting from defaults\ndefaults\n");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file))) << "nothing left in the way";
+        EXPECT_EQ(fs::symlink_status(file + ".corrupt").type(), c.asideType) << "moved as it was";
+
+        // The game carries on and writes a good file there.
+        restart();
+        s.setInt("stars", 1);
+        s.flush();
+        EXPECT_EQ(fs::symlink_status(file).type(), fs::file_type::regular);
+        restart();
+        EXPECT_EQ(s.getInt("stars"), 1);
+    }
+}
+
+TEST_F(SettingsTest, TheLastThreeFilesSetAsideAreKeptNewestFirst) {
+    const std::string corrupt = file + ".corrupt";
+    fs::create_directory(file);  // the oldest, a folder with a file in it
+    writeFile(file + "/inside", "x");
+    restart();
+    for (const char* text : {"second", "third", "fourth"}) {
+        writeFile(file, text);
+        restart();
+    }
+    EXPECT_EQ(readFile(corrupt), "fourth");
+    EXPECT_EQ(readFile(corrupt + ".1"), "third");
+    EXPECT_EQ(readFile(corrupt + ".2"), "second");
+    EXPECT_FALSE(fs::exists(corrupt + ".3"));
+    EXPECT_FALSE(fs::exists(file));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names.size(), 3u) << "the folder set aside first is gone, with what it held";
+    EXPECT_EQ(lines.size(), 4u);
+}
+
+// A file the next start would refuse is never written: the last one that reads back stays.
+TEST_F(SettingsTest, AStoreTooLargeToReadBackKeepsThePreviousFile) {
+    s.open(dir);
+    s.setInt("stars", 7);
+    s.flush();
+    const std::string good = readFile(file);
+    s.setString("feed", std::string(kMaxSettingsFileBytes, 'x'));
+    lines.clear();
+    s.flushIfDirty();
+    EXPECT_FALSE(s.dirty()) << "no retry every frame";
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("settings: not writing " + file + ": ", 0), 0u) << lines[0];
+    EXPECT_EQ(readFile(file), good);
+
+    // A change that brings it back under the cap is written.
+    s.setString("feed", "short");
+    s.flushIfDirty();
+    restart();
+    EXPECT_EQ(s.getInt("stars"), 7);
+    EXPECT_EQ(s.getString("feed"), "short");
 }
 
 TEST_F(SettingsTest, ValuesOfKindsWeDoNotStoreAreDropped) {

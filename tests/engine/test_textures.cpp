@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,6 +90,12 @@ Bytes withForgedSize(Bytes png, uint32_t w, uint32_t h) {
     putBE32(&png[20], h);
     putBE32(&png[29], crc32(&png[12], 17));
     return png;
+}
+
+// A real, whole PNG of w x h in 1-bit grey: a few KB on disk whatever it declares, as a hostile
+// download would be, and cheap to make.
+Bytes bilevel(uint32_t w, uint32_t h) {
+    return encodeRaw(w, h, SPNG_COLOR_TYPE_GRAYSCALE, 1, Bytes(size_t{(w + 7) / 8} * h, 0));
 }
 
 void writeFile(const std::string& path, const Bytes& bytes) {
@@ -189,6 +196,33 @@ TEST(Png, RefusesOversizeImagesAndNeverReadsPastTruncatedData) {
     EXPECT_FALSE(decodePng(flipped).has_value());
 }
 
+// The caps are read from the header: whole, valid files that decode to more than the game could ever
+// show are refused, and the largest picture it does show (a capture of a 4K screen) is not.
+TEST(Png, WholeFilesOverTheSideOrTheDecodedSizeCapAreRefused) {
+    const struct {
+        uint32_t w, h;
+        bool decodes;
+    } cases[] = {
+        {8192, 8192, false},  // 256 MB decoded from a few KB
+        {kMaxImageSide, kMaxImageBytes / 4 / kMaxImageSide + 1, false},  // sides fine, one row too many
+        {kMaxImageSide, kMaxImageBytes / 4 / kMaxImageSide, true},       // exactly the decoded cap
+        {3840, 2160, true},
+        {2160, 3840, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const Bytes png = bilevel(c.w, c.h);
+        ASSERT_FALSE(png.empty());
+        ASSERT_LT(png.size(), 300u * 1024) << "small on disk";
+        std::optional<Image> image = decodePng(png);
+        ASSERT_EQ(image.has_value(), c.decodes);
+        if (!image) continue;
+        EXPECT_EQ(image->width, static_cast<int>(c.w));
+        EXPECT_EQ(image->height, static_cast<int>(c.h));
+        EXPECT_EQ(image->pixels.size(), size_t{c.w} * c.h * 4);
+    }
+}
+
 TEST(Png, EncodeRefusesSizesOutOfRange) {
     const Bytes pixels(16, 0);
     const struct {
@@ -197,7 +231,9 @@ TEST(Png, EncodeRefusesSizesOutOfRange) {
     } cases[] = {{nullptr, 2, 2},
                  {pixels.data(), 0, 2},
                  {pixels.data(), 2, -1},
-                 {pixels.data(), kMaxImageSide + 1, 1}};
+                 {pixels.data(), kMaxImageSide + 1, 1},
+                 // Within the sides but over the decoded cap: a file the game could not read back.
+                 {pixels.data(), kMaxImageSide, kMaxImageSide}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         EXPECT_FALSE(encodePng(c.data, c.w, c.h).has_value());
@@ -300,6 +336,7 @@ TEST_F(TextureCacheTest, AFailedLoadIsNullWithExactlyOneLine) {
     put("junk.png", Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
     put("empty.png", Bytes{});
     put("huge.png", withForgedSize(good, 60000, 60000));
+    put("downloaded-sheet.png", bilevel(8192, 8192));
     std::filesystem::create_directories(tmp.path() + "/folder.png");
     const struct {
         const char* name;
@@ -308,6 +345,7 @@ TEST_F(TextureCacheTest, AFailedLoadIsNullWithExactlyOneLine) {
         {"nope.png", "media: missing asset: nope.png"}, {"folder.png", "media: missing asset: folder.png"},
         {"cut.png", "media: bad image: cut.png"},       {"junk.png", "media: bad image: junk.png"},
         {"empty.png", "media: bad image: empty.png"},   {"huge.png", "media: bad image: huge.png"},
+        {"downloaded-sheet.png", "media: bad image: downloaded-sheet.png"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

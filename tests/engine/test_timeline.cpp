@@ -310,6 +310,19 @@ TEST_F(TimelineTest, FramesAdvanceAtTheFilesRate) {
     EXPECT_NEAR(root->getRotation(), 10, 1e-3);
 }
 
+TEST_F(TimelineTest, ARateNoFrameNumberCanKeepUpWithIsRefused) {
+    for (const char* fps : {"0", "-30", "1001", "2e35"}) {
+        SCOPED_TRACE(fps);
+        lines.clear();
+        putText("fast.csb", std::string(R"({"root": {"type": "node"}, "timeline": {"fps": )") + fps +
+                                R"(, "tracks": [{"property": "rotation", "keys": [{"frame": 0, "value": 0}]}]}})");
+        EXPECT_EQ(loadTimeline("fast.csb"), nullptr);
+        EXPECT_EQ(lines.size(), 1u);
+    }
+    putText("fast.csb", R"({"root": {"type": "node"}, "timeline": {"fps": 1000, "tracks": []}})");
+    EXPECT_NE(loadTimeline("fast.csb"), nullptr);
+}
+
 TEST_F(TimelineTest, UnknownNodesAndAnimationsAreLoggedAndLeftOut) {
     putText("nose.csb", R"({"root": {"type": "node", "children": [{"type": "node", "name": "body"}]},
         "timeline": {"animations": [{"name": "wiggle", "start": 0, "end": 10}], "tracks": [

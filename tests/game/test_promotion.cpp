@@ -2,21 +2,30 @@
 // the three images downloaded whole, what is skipped once complete, and every way the server can
 // fail leaving nothing half-done behind.
 #include <gtest/gtest.h>
+#include <spng.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "common/Servers.h"
 #include "common/SettingsKeys.h"
+#include "engine/core/Node.h"
 #include "engine/net/HttpClient.h"
 #include "engine/store/Settings.h"
 #include "promotion/Promotion.h"
+#include "promotion/PromotionFeeds.h"
+#include "promotion/exitMenu.h"
+#include "promotion/mainAd.h"
 #include "support/Harness.h"
+#include "support/HostScreen.h"
 #include "support/LoopbackServer.h"
 
 using namespace tl;
@@ -32,6 +41,26 @@ std::string fileText(const std::string& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// A whole PNG declaring w x h, in 1-bit grey so it stays a few KB: what a hostile server can send
+// under the download cap.
+std::string bilevelPng(uint32_t w, uint32_t h) {
+    spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
+    spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
+    spng_ihdr ihdr{w, h, 1, SPNG_COLOR_TYPE_GRAYSCALE, 0, 0, 0};
+    spng_set_ihdr(ctx, &ihdr);
+    std::string samples(size_t{(w + 7) / 8} * h, '\0');
+    std::string png;
+    if (spng_encode_image(ctx, samples.data(), samples.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) == 0) {
+        size_t len = 0;
+        int err = 0;
+        char* buffer = static_cast<char*>(spng_get_png_buffer(ctx, &len, &err));
+        if (buffer) png.assign(buffer, len);
+        std::free(buffer);
+    }
+    spng_ctx_free(ctx);
+    return png;
 }
 
 class PromotionTest : public ::testing::Test {
@@ -161,36 +190,94 @@ TEST_F(PromotionTest, AServerThatFailsLeavesTheDefaultsAndSaysImagesAreNotLoadin
     struct Case {
         const char* what;
         std::function<void()> setUp;
+        const char* why;  // in the one line logged for each feed
     };
     const Case cases[] = {
-        {"404", [] {}},
+        {"404", [] {}, "HTTP status 404"},
         {"500", [&] {
              server.route(kExitPath, 500, "oops");
              server.route(kPromoPath, 500, "oops");
-         }},
+         }, "HTTP status 500"},
         // Accepts and never answers: the request gives up and the game goes on meanwhile.
         {"silent", [&] {
              server.stall(kExitPath);
              server.stall(kPromoPath);
              network::HttpClient::getInstance()->setTimeoutForRead(1);
-         }},
+         }, "timed out"},
         {"down", [&] {
              server.stop();
              setPromotionServer(server.url(""));
-         }},
+         }, "connect"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Promotion::shutdown();
         writeLaunchValues(LaunchReset::Splash);
         c.setUp();
+        h.clearLog();
         Promotion::instance()->callForLinks();
-        ASSERT_TRUE(runUntil([&] { return !flag(keys::laodingImages); }));
+        ASSERT_TRUE(runUntil([&] { return !flag(keys::laodingImages) && h.countLog("request failed") == 2; }));
         settle();
         EXPECT_EQ(stored(keys::rulesExitMetaResponce), "NULL");
         EXPECT_EQ(stored(keys::rulesMetaResponce), "NULL");
         EXPECT_EQ(stored(keys::exitImagePath), "NULL");
         EXPECT_EQ(settings().getInt(keys::useCase), 2);
+        // Each failed request says so once, with why and where.
+        for (const auto& [feed, path] : {std::pair{"exit feed", kExitPath}, std::pair{"promotion feed", kPromoPath}}) {
+            SCOPED_TRACE(feed);
+            std::vector<std::string> said;
+            for (const std::string& line : h.logLines())
+                if (line.rfind(std::string("promotion: ") + feed + " request failed: ", 0) == 0) said.push_back(line);
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_NE(said[0].find(c.why), std::string::npos) << said[0];
+            EXPECT_NE(said[0].find("(" + server.url(path) + ")"), std::string::npos) << said[0];
+        }
+    }
+}
+
+// An answer longer than any feed can be is a bad feed, as if the server had failed: nothing of it is
+// kept. One at the limit is taken as it is.
+TEST_F(PromotionTest, AnAnswerLongerThanAnyFeedIsABadFeed) {
+    struct Case {
+        size_t length;
+        bool taken;
+    };
+    for (const Case& c : {Case{promotion::kMaxFeedBytes, true}, Case{promotion::kMaxFeedBytes + 1, false},
+                          Case{1 << 20, false}}) {
+        SCOPED_TRACE(c.length);
+        Promotion::shutdown();
+        writeLaunchValues(LaunchReset::Policy);
+        writeLaunchValues(LaunchReset::Splash);
+        // The sheet downloads whole: a failed one would put the exit feed back to "NULL".
+        server.route("/exit.png", 200, "EXIT-SHEET-BYTES", "image/png");
+        const std::string exitText = "<ids>a,b,c,d</ids><img>" + server.url("/exit.png") + "</img>";
+        const std::string promoText = "p=on|q=on|useCase=3|load=4|show=2|apps=n1,n2,n3,n4|new=|f=com.f|img=";
+        // Padded where the readers ignore it (before the ids, in the first field's name), so no value
+        // changes with the length.
+        const std::string exitBody = std::string(c.length - exitText.size(), ' ') + exitText;
+        const std::string promoBody = std::string(c.length - promoText.size(), 'x') + promoText;
+        server.route(kExitPath, 200, exitBody);
+        server.route(kPromoPath, 200, promoBody);
+        h.clearLog();
+        Promotion::instance()->callForLinks();
+        if (c.taken) {
+            ASSERT_TRUE(runUntil([&] {
+                return stored(keys::rulesExitMetaResponce) != "NULL" && stored(keys::rulesMetaResponce) != "NULL";
+            }));
+            ASSERT_TRUE(runUntil([&] { return flag(keys::downloadExitImageComplete); }));
+            EXPECT_EQ(stored(keys::rulesExitMetaResponce), exitBody);
+            EXPECT_EQ(stored(keys::rulesMetaResponce), promoBody);
+            EXPECT_EQ(settings().getInt(keys::useCase), 3);
+            EXPECT_EQ(h.countLog("request failed"), 0u);
+            continue;
+        }
+        ASSERT_TRUE(runUntil([&] { return h.countLog("request failed") == 2; }));
+        settle();
+        EXPECT_FALSE(flag(keys::laodingImages));
+        EXPECT_EQ(stored(keys::rulesExitMetaResponce), "NULL");
+        EXPECT_EQ(stored(keys::rulesMetaResponce), "NULL");
+        EXPECT_EQ(settings().getInt(keys::useCase), 2);
+        EXPECT_EQ(h.countLog("bytes, longer than any feed"), 2u);
     }
 }
 
@@ -253,6 +340,55 @@ TEST_F(PromotionTest, AnImageThatFailsLeavesNoFileAndForgetsOnlyItsOwnFeed) {
         EXPECT_EQ(stored(keys::rulesMetaResponce), promoFeed);
         EXPECT_EQ(fileText(inData("adImage.png")), "FEATURED-BYTES");
     }
+}
+
+// Images that download whole but declare more than the game can show are bad images where they are
+// shown: the exit panel is the plain one and the main menu's featured card does not come in.
+TEST_F(PromotionTest, OversizedImagesLeaveEveryPanelOnItsFallback) {
+    h.launch();
+    test::HostScreen* screen = test::showHostScreen(h);
+    setPromotionServer(server.url(""));
+    writeLaunchValues(LaunchReset::Splash);
+    const std::string huge = bilevelPng(8192, 8192);
+    ASSERT_FALSE(huge.empty());
+    ASSERT_LT(huge.size(), 300u * 1024) << "well under the download cap";
+    serveFeeds(server.url("/exit.png"), server.url("/ad.png"), server.url("/new.png"));
+    promoFeed = "p=off|q=off|useCase=3|load=4|show=2|apps=n1,n2,n3,n4|new=" + server.url("/new.png") +
+                "|f=com.f|img=" + server.url("/ad.png");
+    server.route(kPromoPath, 200, promoFeed);
+    for (const char* path : {"/exit.png", "/ad.png", "/new.png"}) server.route(path, 200, huge, "image/png");
+    Promotion::instance()->callForLinks();
+    ASSERT_TRUE(runUntil([&] {
+        return flag(keys::downloadExitImageComplete) && flag(keys::downloadAdImageComplete) &&
+               flag(keys::downloadThumbImageComplete);
+    }));
+    h.clearLog();
+
+    exitMenu* exitPanel = exitMenu::createExitMenu(screen->menu, screen);
+    ASSERT_NE(exitPanel, nullptr);
+    screen->addChild(exitPanel, 25);
+    ASSERT_TRUE(runUntil([&] { return exitPanel->isReady(); }));
+    EXPECT_FALSE(exitPanel->isPromotional());
+    EXPECT_NE(exitPanel->getButton("yes"), nullptr);
+    EXPECT_GE(h.countLog("media: bad image: " + inData("exitImage.png")), 1u);
+
+    mainAd* menuPanel = mainAd::createmainAd(nullptr, screen);
+    ASSERT_NE(menuPanel, nullptr);
+    screen->addChild(menuPanel, 30);
+    ASSERT_TRUE(runUntil([&] {
+        return server.requestCount(kPromoPath) >= 2 && network::HttpClient::getInstance()->pendingRequests() == 0;
+    }));
+    h.advance(2);
+    // The featured card never comes in, and a tap where it would be opens nothing.
+    Node* ad = menuPanel->getNode("ad");
+    ASSERT_NE(ad, nullptr);
+    EXPECT_LE(ad->getOpacity(), 250);
+    h.platform().openedUrls.clear();
+    h.tap(test::centreOf(ad));
+    h.advance(0.6);
+    EXPECT_TRUE(h.platform().openedUrls.empty());
+    EXPECT_GE(h.countLog("media: bad image: " + inData("adImage.png")), 1u);
+    EXPECT_GE(h.countLog("media: bad image: " + inData("newImage.png")), 1u);
 }
 
 TEST_F(PromotionTest, AShutdownWithFeedsPendingDropsTheirAnswers) {
