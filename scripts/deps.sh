@@ -9,6 +9,7 @@ PACKAGES=(
   libjansson-dev libtinyxml2-dev libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libsdl2-ttf-dev libspng-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   python3 python3-pil fonts-dejavu-core lame espeak-ng
+  xvfb xauth libgl1-mesa-dri
   "$@"
 )
 

@@ -2,6 +2,7 @@
 // are still out; the transfer thread only ever sees addresses and paths.
 #include "engine/net/Downloader.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/core/Director.h"
@@ -28,6 +29,12 @@ DownloadError::Code codeFor(TransferOutcome::Failure failure) {
             break;
     }
     return DownloadError::Code::Network;
+}
+
+// Every downloader alive, for pendingUnitsOfAll. Never destroyed: a downloader may go after statics.
+std::vector<const Downloader*>& liveDownloaders() {
+    static auto* all = new std::vector<const Downloader*>();
+    return *all;
 }
 
 }  // namespace
@@ -61,6 +68,7 @@ struct Downloader::Book {
 };
 
 Downloader::Downloader() : book_(std::make_unique<Book>()), alive_(std::make_shared<bool>(true)) {
+    liveDownloaders().push_back(this);
     TransferSession::Handlers handlers;
     handlers.done = [this](uint64_t id, TransferOutcome& out) {
         auto it = book_->units.find(id);
@@ -109,6 +117,8 @@ Downloader::Downloader() : book_(std::make_unique<Book>()), alive_(std::make_sha
 }
 
 Downloader::~Downloader() {
+    auto& live = liveDownloaders();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     *alive_ = false;
     session_.reset();  // aborts, removes temp files, joins
 }
@@ -160,6 +170,12 @@ uint64_t Downloader::getMaxFileSize() const {
 
 size_t Downloader::pendingUnits() const {
     return session_->pending();
+}
+
+size_t Downloader::pendingUnitsOfAll() {
+    size_t units = 0;
+    for (const Downloader* d : liveDownloaders()) units += d->pendingUnits();
+    return units;
 }
 
 }  // namespace tl::network

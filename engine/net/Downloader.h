@@ -86,6 +86,8 @@ public:
 
     // Units started and not yet reported.
     size_t pendingUnits() const;
+    // The same over every downloader alive (main thread only).
+    static size_t pendingUnitsOfAll();
 
 private:
     struct Book;

@@ -98,4 +98,8 @@ size_t HttpClient::pendingRequests() const {
     return session_->pending();
 }
 
+size_t HttpClient::pendingRequestsOfShared() {
+    return instance ? instance->pendingRequests() : 0;
+}
+
 }  // namespace tl::network

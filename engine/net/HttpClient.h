@@ -116,6 +116,8 @@ public:
 
     // Requests sent and not yet answered.
     size_t pendingRequests() const;
+    // The same for the shared client, without making one: 0 when there is none.
+    static size_t pendingRequestsOfShared();
 
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;

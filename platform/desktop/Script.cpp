@@ -1,24 +1,49 @@
 #include "platform/desktop/Script.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 namespace desktop {
 
 namespace {
 
-bool readPoint(std::istringstream& in, ScriptLine& line) {
-    std::string first;
-    if (!(in >> first)) return false;
+// The latest "at": a day of game time. Anything later is a typo (no run lasts that long), and the
+// frame number must stay far inside a long.
+constexpr double kLatestAt = 24 * 3600;
+
+enum class Point { None, Read, Bad };
+
+// "X Y" (two finite numbers: nan or inf would reach the touch code as a place) or "@selector".
+Point readPoint(std::istringstream& in, ScriptLine& line) {
+    std::string first, second;
+    if (!(in >> first)) return Point::None;
     if (first[0] == '@') {
         line.selector = first.substr(1);
-        return !line.selector.empty();
+        return line.selector.empty() ? Point::Bad : Point::Read;
     }
-    char* end = nullptr;
-    line.point.x = std::strtof(first.c_str(), &end);
-    if (*end) return false;
-    return static_cast<bool>(in >> line.point.y);
+    if (!(in >> second)) return Point::Bad;
+    auto number = [](const std::string& word, float& out) {
+        char* end = nullptr;
+        out = std::strtof(word.c_str(), &end);
+        return !*end && std::isfinite(out);
+    };
+    return number(first, line.point.x) && number(second, line.point.y) ? Point::Read : Point::Bad;
 }
+
+// "shot" and "dump" write only inside the shots folder: a relative path to a file, never up and out.
+bool staysInShotsFolder(const std::string& name) {
+    std::filesystem::path path(name);
+    if (path.is_absolute() || !path.has_filename() || path.filename() == "." || path.filename() == "..")
+        return false;
+    for (const auto& part : path)
+        if (part == "..") return false;
+    return true;
+}
+
+bool knownKey(const std::string& name) { return name == "back" || name == "backspace"; }
 
 }  // namespace
 
@@ -39,9 +64,15 @@ std::vector<ScriptLine> parseScript(const std::string& text, std::vector<ScriptE
         line.lineNumber = number;
         line.frame = lastFrame + 1;
         if (word == "at") {
-            double t = -1;
-            if (!(in >> t) || t < 0 || !(in >> word)) {
+            std::string when;
+            if (!(in >> when) || !(in >> word)) {
                 errors.push_back({number, "expected: at SECONDS COMMAND"});
+                continue;
+            }
+            char* end = nullptr;
+            double t = std::strtod(when.c_str(), &end);
+            if (*end || !(t >= 0 && t <= kLatestAt)) {  // also refuses nan and inf
+                errors.push_back({number, "at takes 0 to 86400 seconds (a day of game time), not " + when});
                 continue;
             }
             // The first frame whose accumulated time reaches t.
@@ -51,25 +82,31 @@ std::vector<ScriptLine> parseScript(const std::string& text, std::vector<ScriptE
         bool ok = true;
         if (word == "tap") {
             line.kind = ScriptLine::Kind::Tap;
-            ok = readPoint(in, line);
+            ok = readPoint(in, line) == Point::Read;
         } else if (word == "down") {
             line.kind = ScriptLine::Kind::Down;
-            ok = readPoint(in, line);
+            ok = readPoint(in, line) == Point::Read;
         } else if (word == "move") {
             line.kind = ScriptLine::Kind::Move;
-            ok = readPoint(in, line);
+            ok = readPoint(in, line) == Point::Read;
         } else if (word == "up") {
             line.kind = ScriptLine::Kind::Up;
-            readPoint(in, line);  // optional: where the finger lifts
+            ok = readPoint(in, line) != Point::Bad;  // optional: where the finger lifts
         } else if (word == "key") {
             line.kind = ScriptLine::Kind::Key;
             ok = static_cast<bool>(in >> line.argument);
-        } else if (word == "shot") {
-            line.kind = ScriptLine::Kind::Shot;
+            if (ok && !knownKey(line.argument)) {
+                errors.push_back({number, "unknown key: " + line.argument + " (keys: back, backspace)"});
+                continue;
+            }
+        } else if (word == "shot" || word == "dump") {
+            line.kind = word == "shot" ? ScriptLine::Kind::Shot : ScriptLine::Kind::Dump;
             ok = static_cast<bool>(in >> line.argument);
-        } else if (word == "dump") {
-            line.kind = ScriptLine::Kind::Dump;
-            ok = static_cast<bool>(in >> line.argument);
+            if (ok && !staysInShotsFolder(line.argument)) {
+                errors.push_back({number, word + " takes a file name inside the shots folder "
+                                                 "(no absolute path, no '..'), not " + line.argument});
+                continue;
+            }
         } else if (word == "quit") {
             line.kind = ScriptLine::Kind::Quit;
         } else {

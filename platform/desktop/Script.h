@@ -4,7 +4,9 @@
 //   key back                  shot name.png               dump tree.json              quit
 //
 // A line with "at T" runs in the first frame whose time reaches T; a line without runs one frame after
-// the line before it, so a drag or a rub is a run of "move" lines. "#" starts a comment.
+// the line before it, so a drag or a rub is a run of "move" lines. "#" starts a comment. "at" goes up to
+// a day of game time (86400 s); "shot" and "dump" name files inside the shots folder; "key" knows
+// back and backspace. A line that breaks a rule is reported and left out.
 #pragma once
 
 #include <optional>

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/debug/NodeQuery.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/platform/AtomicFile.h"
 
 namespace desktop {
 
@@ -99,9 +99,8 @@ void ScriptRunner::run(const ScriptLine& line) {
             down_ = false;
             break;
         case ScriptLine::Kind::Key: {
-            tl::KeyCode k = line.argument == "back"        ? tl::KeyCode::Back
-                            : line.argument == "backspace" ? tl::KeyCode::Backspace
-                                                           : tl::KeyCode::Other;
+            // The parser lets through only the keys named here.
+            tl::KeyCode k = line.argument == "backspace" ? tl::KeyCode::Backspace : tl::KeyCode::Back;
             trace_.event("key", {{"key", line.argument}});
             key(k, true);
             key(k, false);
@@ -115,8 +114,12 @@ void ScriptRunner::run(const ScriptLine& line) {
         }
         case ScriptLine::Kind::Dump: {
             std::string path = (std::filesystem::path(outputDir_) / line.argument).string();
-            std::ofstream(path) << tl::dumpTree(tl::Director::getInstance()->getRunningScene());
-            trace_.event("dump", {{"file", path}});
+            // Written whole or not at all, and a dump that could not be written says so.
+            std::error_code ec;
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+            std::string tree = tl::dumpTree(tl::Director::getInstance()->getRunningScene());
+            bool ok = tl::writeFileAtomically(path, tree);
+            trace_.event("dump", {{"file", path}, {"ok", ok ? "true" : "false", true}});
             break;
         }
         case ScriptLine::Kind::Quit:

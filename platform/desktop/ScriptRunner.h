@@ -26,7 +26,8 @@ public:
     ScriptRunner(std::vector<ScriptLine> lines, Trace& trace, std::string outputDir,
                  std::function<bool(const std::string& path)> shot);
 
-    // Runs the lines due after `framesRun` frames. Returns false once a "quit" ran.
+    // Runs the lines due after `framesRun` frames (in a window: the game time so far, in 1/60 s
+    // steps). Returns false once a "quit" ran.
     bool runDue(long framesRun);
     bool finished() const { return next_ >= lines_.size(); }
     long lastFrame() const { return lines_.empty() ? 0 : lines_.back().frame; }

@@ -3,10 +3,11 @@
 // timed input and writing a trace and screenshots. A simulated ad host answers the game's bridge as a
 // phone's ad SDK and gallery would, and draws its ads over the game.
 #include <SDL.h>
-#include <cxxabi.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "app/GameApp.h"
 #include "common/Servers.h"
@@ -26,11 +28,13 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
+#include "engine/debug/NodeQuery.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/media/Audio.h"
 #include "engine/media/Capture.h"
 #include "engine/media/Image.h"
+#include "engine/net/Downloader.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/FileUtils.h"
@@ -40,6 +44,8 @@
 #include "platform/desktop/AdHost.h"
 #include "promotion/Promotion.h"
 #include "platform/desktop/DesktopPlatform.h"
+#include "platform/desktop/FrameStats.h"
+#include "platform/desktop/HeadlessPacer.h"
 #include "platform/desktop/Script.h"
 #include "platform/desktop/ScriptRunner.h"
 #include "platform/desktop/SdlMixerAudio.h"
@@ -50,22 +56,52 @@
 namespace {
 
 constexpr float kStep = 1.0f / 60;
+// The longest headless run: a day of game time, as for a script's "at".
+constexpr double kLongestRun = 24 * 3600;
+
+// SIGTERM or SIGINT: the run ends at the end of its frame, the settings written, and the program
+// exits with 128 + the signal's number (143, 130), as a shell reports a process the signal stopped.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void onStopSignal(int sig) { stopSignal = sig; }
+
+void catchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    // A second signal ends the process at once, should the clean way be stuck.
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+// The HTTP client or the downloader is waiting for the network.
+bool networkPending() {
+    return tl::network::HttpClient::pendingRequestsOfShared() > 0 ||
+           tl::network::Downloader::pendingUnitsOfAll() > 0;
+}
+
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 struct Options {
     bool headless = false;
     double seconds = -1;  // headless: -1 = until the script ends, else 10 s
-    std::string assets, data, script, trace, shots = ".", start;
+    std::string assets, data, script, trace, shots = ".", start, frameStats;
     bool seeded = false;
     uint64_t seed = 0;
     desktop::AdHostOptions ads;
     std::string promoUrl, privacyUrl;
+    bool verbose = false;
 };
 
 void usage() {
     std::puts(
         "usage: tessaloo [options]\n"
         "  --headless          no window: SDL's software renderer and a fixed 1/60 s step\n"
-        "  --seconds N         headless: how long to run (default: until the script ends, or 10 s)\n"
+        "  --seconds N         headless: how long to run, at most 86400 (default: until the script\n"
+        "                      ends, or 10 s); while the network is busy, never faster than real time\n"
         "  --script FILE       play timed input: 'at 6.5 tap 320 250', 'at 7 tap @bg/Button3',\n"
         "                      'down/move/up X Y' (or @X), 'key back', 'shot NAME.png', 'dump NAME.json',\n"
         "                      'quit'; a line without 'at' runs one frame after the one before it\n"
@@ -73,6 +109,9 @@ void usage() {
         "                      captures, missing assets)\n"
         "  --shots DIR         where 'shot' and 'dump' write (default: the current folder)\n"
         "  --start CLASS       open the game on one screen, after the launch values are written\n"
+        "  --frame-stats FILE  write per screen the frame count and median / p99 / max of update+draw\n"
+        "                      time, and the longest frame at each screen change (JSON); headless runs\n"
+        "                      then draw every frame\n"
         "  --assets DIR        the game's assets (env TESSALOO_ASSETS; default: the build's)\n"
         "  --data DIR          the writable folder for settings and photos (env TESSALOO_DATA;\n"
         "                      default: $XDG_DATA_HOME/tessaloo or ~/.local/share/tessaloo)\n"
@@ -89,9 +128,11 @@ void usage() {
         "                      TESSALOO_PROMO_URL; default none: no request leaves the machine and\n"
         "                      every promotion panel shows its default)\n"
         "  --privacy-url URL   the maker's privacy page (env TESSALOO_PRIVACY_URL; default none)\n"
+        "  --verbose           also the game's debug lines (eye positions, hand-overs) on standard error\n"
         "  --help              this text\n"
         "In the window: the left mouse button is the finger, Escape is Back, Backspace is Backspace,\n"
         "minimising sends the game to the background, closing quits.\n"
+        "SIGTERM or SIGINT ends a run cleanly (settings written) with status 143 or 130.\n"
         "Ads: the banner is a band across the top of the window; an interstitial covers the window and\n"
         "takes all input until it closes: by its X in the top-right corner (in a 640 x 960 headless run\n"
         "a script taps it with 'tap 592 912'), by Back, or by itself.");
@@ -160,9 +201,16 @@ bool parse(int argc, char** argv, Options& o) {
             std::exit(0);
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--seconds") {
             if (!value(v)) return false;
-            o.seconds = std::atof(v.c_str());
+            char* end = nullptr;
+            o.seconds = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end || !(o.seconds >= 0 && o.seconds <= kLongestRun)) {
+                std::fprintf(stderr, "tessaloo: --seconds takes 0 to 86400, not '%s'\n", v.c_str());
+                return false;
+            }
         } else if (a == "--seed") {
             if (!value(v)) return false;
             o.seed = std::strtoull(v.c_str(), nullptr, 10);
@@ -179,6 +227,8 @@ bool parse(int argc, char** argv, Options& o) {
             if (!value(o.shots)) return false;
         } else if (a == "--start") {
             if (!value(o.start)) return false;
+        } else if (a == "--frame-stats") {
+            if (!value(o.frameStats)) return false;
         } else if (a == "--ads") {
             if (!value(v) || !adsSwitch(v, o.ads.adsOn)) return false;
         } else if (a == "--banner-height") {
@@ -201,25 +251,6 @@ bool parse(int argc, char** argv, Options& o) {
     return true;
 }
 
-std::string className(const void* scene, const std::type_info& type) {
-    if (!scene) return "none";
-    int err = 0;
-    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &err);
-    std::string s = name ? name : type.name();
-    std::free(name);
-    return s.rfind("tl::", 0) == 0 ? s.substr(4) : s;
-}
-
-// Screens are plain scenes holding one layer of the screen's class: name the screen by that layer.
-std::string sceneName(tl::Scene* s) {
-    if (!s) return "none";
-    const bool engineScene = typeid(*s) == typeid(tl::Scene) || typeid(*s) == typeid(tl::PhysicsScene);
-    if (engineScene && !s->getChildren().empty()) {
-        tl::Node* layer = s->getChildren().front();
-        return className(layer, typeid(*layer));
-    }
-    return className(s, typeid(*s));
-}
 
 // The screen as it stands, drawn now, as a PNG file: what the player sees, ads included.
 bool writeShot(const std::string& path) {
@@ -264,24 +295,29 @@ public:
             tl::Renderer::instance().setBackend(overlay.get());
             ads_.setWindowSize(640, 960);
         }
-        tl::Renderer::instance().setDrawOnDemand(true);
+        // Frame stats time whole frames, so every frame is drawn then.
+        tl::Renderer::instance().setDrawOnDemand(opt_.frameStats.empty());
+        renderer_ = "software";
         auto* director = tl::Director::getInstance();
         long limit = opt_.seconds >= 0 ? static_cast<long>(opt_.seconds * 60 + 0.5)
                      : runner         ? runner->lastFrame() + 1
                                       : 600;
         long frame = 0;
+        desktop::HeadlessPacer pacer;
         for (; frame < limit && !stopped(); ++frame) {
             if (runner && !runner->runDue(frame)) break;
+            double wait = pacer.waitBefore(networkPending(), director->getTotalTime(), kStep, wallSeconds());
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
             step(kStep);
         }
         // A last "shot" or "dump" at the very end still runs.
         if (runner && !stopped()) runner->runDue(frame);
         tl::logTagged("desktop", "headless run: %ld frames (%.2f s), running scene %s", frame, frame * kStep,
-                      sceneName(director->getRunningScene()).c_str());
+                      tl::screenName(director->getRunningScene()).c_str());
         tl::waitForCaptureWorkers();
         tl::Renderer::instance().setBackend(nullptr);
         tl::Renderer::instance().setDrawOnDemand(false);
-        return platform_.quitStatus.value_or(0);
+        return finish("headless");
     }
 
     int runWindowed(desktop::ScriptRunner* runner) {
@@ -299,6 +335,10 @@ public:
             SDL_DestroyWindow(window);
             return 1;
         }
+        SDL_RendererInfo info{};
+        renderer_ = SDL_GetRendererInfo(sdl, &info) == 0 && info.name ? info.name : "unknown";
+        tl::logTagged("desktop", "window renderer: %s (%s)", renderer_.c_str(),
+                      info.flags & SDL_RENDERER_SOFTWARE ? "software" : "accelerated");
         auto backend = std::make_unique<desktop::SdlRenderBackend>(sdl);
         auto overlay = std::make_unique<desktop::AdOverlayBackend>(*backend, ads_);
         tl::Renderer::instance().setBackend(overlay.get());
@@ -309,19 +349,20 @@ public:
 
         uint64_t last = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-        long frame = 0;
         bool touching = false;
         while (!stopped()) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) handle(e, touching);
-            if (runner && !runner->runDue(frame)) break;
+            // Frames here last as long as they take: a line is due when the game clock, which runs on
+            // real time, reaches its time, so a shot shows the moment a headless run shows.
+            long due = static_cast<long>(std::floor(director->getTotalTime() * 60 + 1e-6));
+            if (runner && !runner->runDue(due)) break;
             uint64_t now = SDL_GetPerformanceCounter();
             double dt = static_cast<double>(now - last) / freq;
             last = now;
             // A stall (a dragged window, a debugger) must not jump the game ahead.
             // The renderer presents what it draws, ads laid on last.
             step(static_cast<float>(std::min(dt, 1.0 / 15)));
-            ++frame;
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
             double wait = director->getAnimationInterval() - spent;
             if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
@@ -333,21 +374,45 @@ public:
         sdl_ = nullptr;
         SDL_DestroyRenderer(sdl);
         SDL_DestroyWindow(window);
-        return platform_.quitStatus.value_or(0);
+        return finish("window");
     }
 
 private:
-    bool stopped() const { return platform_.quitStatus.has_value() || tl::Director::getInstance()->hasEnded(); }
+    bool stopped() const {
+        return stopSignal != 0 || platform_.quitStatus.has_value() || tl::Director::getInstance()->hasEnded();
+    }
+
+    // The run's exit status; the frame stats written, however the run ended. Stats asked for and
+    // not written make a run that otherwise ended well a failed one.
+    int finish(const char* mode) {
+        bool statsWritten = opt_.frameStats.empty() || stats_.write(opt_.frameStats, mode, renderer_);
+        if (int sig = stopSignal) {
+            const char* name = sig == SIGTERM ? "SIGTERM" : "SIGINT";
+            tl::logTagged("desktop", "stopped by %s", name);
+            trace_.event("stopped", {{"signal", name}});
+            return 128 + sig;
+        }
+        int status = platform_.quitStatus.value_or(0);
+        return status == 0 && !statsWritten ? 1 : status;
+    }
 
     void step(float dt) {
         auto* director = tl::Director::getInstance();
+        const bool timed = !opt_.frameStats.empty();
+        auto began = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
         director->mainLoop(dt);
+        // The frame's update and draw only: what follows is the tool's, not the game's.
+        using Millis = std::chrono::duration<float, std::milli>;
+        float ms = timed ? Millis(std::chrono::steady_clock::now() - began).count() : 0;
         trace_.setClock(director->getTotalFrames(), director->getTotalTime());
         tl::Scene* scene = director->getRunningScene();
         if (scene != lastScene_.get()) {
             lastScene_ = scene;
-            trace_.event("scene", {{"class", sceneName(scene)}});
+            std::string name = tl::screenName(scene);
+            trace_.event("scene", {{"class", name}});
+            if (timed) stats_.screen(name);
         }
+        if (timed) stats_.frame(ms);
     }
 
     // The ads' surface is the renderer's output, which may have more pixels than the window.
@@ -419,6 +484,8 @@ private:
     bool gameTouching_ = false;
     tl::Vec2 gameFinger_;
     tl::WeakRef<tl::Scene> lastScene_;
+    desktop::FrameStats stats_;
+    std::string renderer_;
 };
 
 uint64_t clockSeed() {
@@ -458,11 +525,15 @@ int main(int argc, char** argv) {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         setenv("SDL_VIDEODRIVER", "dummy", 0);
     }
+    // SDL would turn these into a quit event that a headless run never reads; the run handles them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    catchStopSignals();
     if (SDL_Init(opt.headless ? 0 : SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "tessaloo: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
 
+    tl::setLogVerbose(opt.verbose);
     desktop::Trace trace(opt.trace);
     // Log lines still go to standard error; missing assets also reach the trace.
     tl::setLogSink([&trace](std::string_view tag, std::string_view line) {

@@ -4,6 +4,7 @@
 # menu shows the featured app and the new-apps icon from the downloaded images.
 set -euo pipefail
 bin=$1
+scripts=$(cd "$(dirname "$0")" && pwd)/scripts
 assets=$2
 server=$3
 work=$(mktemp -d)
@@ -15,13 +16,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; for f in "$work"/*.jsonl "$work"/*.err; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done; exit 1; }
 
-cat >"$work/flow.txt" <<'SCRIPT'
-at 9 tap @playButtonAnimation.csb
-at 11.5 tap @bg/Button1
-at 15 shot level1.png
-quit
-SCRIPT
-"$bin" --headless --seed 3 --data "$work/data" --script "$work/flow.txt" --trace "$work/flow.jsonl" \
+"$bin" --headless --seed 3 --data "$work/data" --script "$scripts/launch-flow.txt" --trace "$work/flow.jsonl" \
   --shots "$work" 2>"$work/flow.err" || fail "the run did not end well"
 order=$(grep -o '"event":"scene","class":"[A-Za-z]*"' "$work/flow.jsonl" | sed 's/.*"class":"//; s/"//' | tr '\n' ' ')
 [ "$order" = "Policy Splash MainMenu GamePlaySceneSelection GamePlayScenePlaying " ] || fail "screens in order: $order"

@@ -3,21 +3,13 @@
 # the book, then the first three dresses, by selectors, as QA would script it.
 set -euo pipefail
 bin=$1
+scripts=$(cd "$(dirname "$0")" && pwd)/scripts
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; echo "--- trace"; cat "$work/trace.jsonl"; echo "--- stderr"; cat "$work/stderr.txt"; exit 1; }
 
-cat >"$work/script.txt" <<'SCRIPT'
-at 0.5 tap @bg/Button1
-at 5 tap @playingScence/boybook.png
-at 22.5 tap @playingScence/Dress/1.png
-at 28.5 tap @playingScence/Dress/2.png
-at 34.5 tap @playingScence/Dress/3.png
-at 46 shot panel.png
-quit
-SCRIPT
 # No ads: the interstitial is over at once and takes no taps.
-"$bin" --headless --ads off --seed 5 --start GamePlaySceneSelection --data "$work/data" --script "$work/script.txt" \
+"$bin" --headless --ads off --seed 5 --start GamePlaySceneSelection --data "$work/data" --script "$scripts/level-one.txt" \
   --trace "$work/trace.jsonl" --shots "$work" 2>"$work/stderr.txt" || fail "the run did not end well"
 order=$(grep -o '"event":"scene","class":"[A-Za-z]*"' "$work/trace.jsonl" | sed 's/.*"class":"//; s/"//' | tr '\n' ' ')
 [ "$order" = "GamePlaySceneSelection GamePlayScenePlaying " ] || fail "screens: $order"

@@ -63,6 +63,69 @@ TEST(ScriptTest, BadLinesAreReportedWithTheirNumbersAndSkipped) {
     EXPECT_EQ(numbers, (std::vector<int>{2, 3, 4, 5}));
 }
 
+// Each line that breaks a rule is refused on its own, with one error naming its line, and the lines
+// around it still run at the frames they would have had; a line just inside a rule is kept.
+TEST(ScriptTest, LinesThatBreakARuleAreRefused) {
+    struct Case {
+        const char* line;
+        const char* message;  // part of the one error expected; null: the line is kept
+    } cases[] = {
+        {"at 1e20 tap 1 2", "a day of game time"},  // would overflow the frame number
+        {"at 1e15 tap 1 2", "a day of game time"},  // would never be reached
+        {"at 86400.1 quit", "a day of game time"},
+        {"at 86400 tap 1 2", nullptr},
+        {"at nan tap 1 2", "not nan"},
+        {"at inf tap 1 2", "not inf"},
+        {"at -1 tap 1 2", "not -1"},
+        {"at 5s tap 1 2", "not 5s"},
+        {"shot /tmp/x.png", "inside the shots folder"},
+        {"shot ../x.png", "inside the shots folder"},
+        {"dump a/../../x.json", "inside the shots folder"},
+        {"dump sub/..", "inside the shots folder"},
+        {"shot sub/", "inside the shots folder"},
+        {"shot .", "inside the shots folder"},
+        {"shot sub/day.png", nullptr},
+        {"dump ..tree.json", nullptr},
+        {"key foo", "unknown key: foo"},
+        {"key Back", "unknown key: Back"},
+        {"key backspace", nullptr},
+        {"down nan 200", "incomplete command"},  // a point must be a place on the screen
+        {"move 2 inf", "incomplete command"},
+        {"tap 1e39 2", "incomplete command"},
+        {"up nan", "incomplete command"},
+        {"tap 5", "incomplete command"},
+        {"up", nullptr},
+        {"up 3 4", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<ScriptError> errors;
+        auto lines = parseScript(std::string("at 1 tap 5 5\n") + c.line + "\nkey back\n", errors);
+        if (!c.message) {
+            EXPECT_TRUE(errors.empty()) << errors[0].message;
+            ASSERT_EQ(lines.size(), 3u);
+            EXPECT_EQ(lines[1].lineNumber, 2);
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].lineNumber, 2);
+        EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << errors[0].message;
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[1].kind, Kind::Key);
+        EXPECT_EQ(lines[1].frame, 61);
+    }
+}
+
+TEST(ScriptTest, TheLatestAtIsADayOfFrames) {
+    std::vector<ScriptError> errors;
+    auto lines = parseScript("at 86400 shot day.png\nquit\nat 1e20 quit\n", errors);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].frame, 86400L * 60);
+    EXPECT_EQ(lines[1].frame, 86400L * 60 + 1);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].lineNumber, 3);
+}
+
 class ScriptRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -123,6 +186,30 @@ TEST_F(ScriptRunnerTest, DumpWritesTheTreeWithNamesAndWorldBoxes) {
     std::string text = readAll(h.writableDir() + "/tree.json");
     EXPECT_NE(text.find("\"name\": \"Button3\""), std::string::npos) << text;
     EXPECT_NE(text.find("200"), std::string::npos) << text;
+}
+
+TEST_F(ScriptRunnerTest, ADumpThatCannotBeWrittenIsTracedAsFailed) {
+    // The shots "folder" is a file, so nothing can be written under it.
+    std::string blocker = h.writableDir() + "/not-a-folder";
+    std::ofstream(blocker) << "x";
+    std::string tracePath = h.writableDir() + "/trace.jsonl";
+    {
+        Trace trace(tracePath);
+        std::vector<ScriptError> errors;
+        ScriptRunner runner(parseScript("dump tree.json\ndump sub/tree.json\nquit\n", errors), trace, blocker,
+                            nullptr);
+        for (long f = 0; f < 10 && runner.runDue(f); ++f) h.step();
+        ScriptRunner good(parseScript("dump sub/tree.json\nquit\n", errors), trace, h.writableDir(), nullptr);
+        for (long f = 0; f < 10 && good.runDue(f); ++f) h.step();
+    }
+    std::string text = readAll(tracePath);
+    auto traced = [&](const std::string& file, const char* ok) {
+        return text.find("\"file\":\"" + file + "\",\"ok\":" + ok) != std::string::npos;
+    };
+    EXPECT_TRUE(traced(blocker + "/tree.json", "false")) << text;
+    EXPECT_TRUE(traced(blocker + "/sub/tree.json", "false")) << text;
+    EXPECT_TRUE(traced(h.writableDir() + "/sub/tree.json", "true")) << text;
+    EXPECT_NE(readAll(h.writableDir() + "/sub/tree.json").find("Button3"), std::string::npos);
 }
 
 TEST_F(ScriptRunnerTest, ADragIsARunOfMoves) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "engine/net/CurlLibrary.h"
 #include "engine/net/Downloader.h"
 #include "engine/net/HttpClient.h"
+#include "engine/platform/AtomicFile.h"
 #include "support/EngineFixture.h"
 #include "support/LoopbackServer.h"
 
@@ -469,6 +471,35 @@ TEST_F(DownloaderTest, ABatchLandsWholeReportsEachFileThenTheBatch) {
         EXPECT_EQ(last->total, static_cast<int64_t>(size)) << id;
     }
     EXPECT_EQ(downloader->pendingUnits(), 0u);
+}
+
+// A download is put in place by the same atomic write as every file the game saves: the crash test's
+// hook sees its temp beside the target, whole, while the target is still the old file.
+TEST_F(DownloaderTest, ADownloadLandsThroughTheAtomicWrite) {
+    const std::string body = binary(200000, 5);
+    server.route("/sheet.png", 200, body, "image/png");
+    putText("exitImage.png", "yesterday's sheet");
+    struct Seen {
+        std::string tmp, tmpText, targetText;
+    };
+    std::mutex mutex;  // the hook runs on the transfer thread
+    std::vector<Seen> seen;
+    setAtomicWriteHookForTests([&](const std::string& tmpName) {
+        std::lock_guard<std::mutex> lock(mutex);
+        seen.push_back({tmpName, readFile(tmpName), readFile(at("exitImage.png"))});
+    });
+    downloader->batchDownloadAsync({{server.url("/sheet.png"), at("exitImage.png"), "unit"}}, "exitLoader");
+    const bool done = stepUntil([&] { return reportedBatch("exitLoader"); });
+    setAtomicWriteHookForTests(nullptr);
+    ASSERT_TRUE(done);
+
+    std::lock_guard<std::mutex> lock(mutex);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].tmp.rfind(at("exitImage.png") + ".tmp-", 0), 0u) << seen[0].tmp;
+    EXPECT_EQ(seen[0].tmpText, body);
+    EXPECT_EQ(seen[0].targetText, "yesterday's sheet");
+    EXPECT_EQ(readFile(at("exitImage.png")), body);
+    EXPECT_EQ(filesIn(tmp.path()), std::set<std::string>{"exitImage.png"});
 }
 
 TEST_F(DownloaderTest, AFailedUnitReportsAnErrorAndLeavesNoFileNorTemp) {
