@@ -49,6 +49,7 @@ PY
 
 # The launch flow, measured whole.
 cat >"$work/flow.txt" <<'SCRIPT'
+at 8 tap @modal/btnOk
 at 9 tap @playButtonAnimation.csb
 at 11.5 tap @bg/Button1
 at 15 quit

@@ -39,12 +39,12 @@ void reportBannerSize(const json_t* bundleId) {
     float scaleY = view ? view->getScaleY() : 1.0f;
     int deviceHeight = static_cast<int>(scaleY * Director::getInstance()->getWinSize().height);
     double scale = deviceHeight != 0 ? 1.0 - static_cast<double>(adData) / deviceHeight : 1.0;
-    log("ad size form java %f", static_cast<double>(adData));
-    log("device scene height %d", deviceHeight);
-    log("scale of scene %f", scale);
+    logDebug("ad size form java %f", static_cast<double>(adData));
+    logDebug("device scene height %d", deviceHeight);
+    logDebug("scale of scene %f", scale);
 
     SendMessageWithParams("hideAd", nullptr);
-    log("breaked here");
+    logDebug("breaked here");
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ void Splash::onEnterTransitionDidFinish() {
 
 void Splash::loadNextScene() {
     if (leaving) return;
-    log("load next scene crash");
+    logDebug("load next scene crash");
     leaving = true;
     runSteps(this, {{kLeaveDelay, [this] {
                          EventDispatcher::instance().removeAllEventListeners();

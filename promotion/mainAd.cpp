@@ -167,6 +167,10 @@ void mainAd::onHttpRequestCompleted(network::HttpClient*, network::HttpResponse*
             newAppsFrame->setOpacity(255);
         }
         animateNewApps();
+    } else if (newApps) {
+        // A sheet that is not there or will not load is no sheet: no placeholder that opens an app.
+        newApps->setVisible(false);
+        newApps->setOpacity(0);
     }
 
     // The privacy button by the two switches; both on leaves everything as it was.
@@ -213,6 +217,9 @@ void mainAd::loadDefault2() {
 
 void mainAd::onHttpRequestCompleted2(network::HttpClient*, network::HttpResponse* response) {
     exit.buildFromAnswer(response, exitImageReady);
+    // Fallen back to the plain panel (no server, a failed answer, no sheet on disk): nothing more
+    // is coming, so the next Back after the privacy panel has gone opens it.
+    if (!exit.isPromotional()) exitWaiting = false;
     listenForBack();
 }
 
@@ -269,8 +276,8 @@ void mainAd::closePrivacy() {
 
 void mainAd::openPrivacyPage() {
     if (privacyLink) privacyLink->setVisible(false);
-    log("current opacity = %d", privacyLink ? static_cast<int>(privacyLink->getOpacity()) : 0);
-    log("me clicked");
+    logDebug("current opacity = %d", privacyLink ? static_cast<int>(privacyLink->getOpacity()) : 0);
+    logDebug("me clicked");
     disableSceneTouch();
     if (servers().privacyPage.empty()) {
         logTagged("promotion", "no privacy page is set (--privacy-url)");
@@ -370,8 +377,15 @@ bool mainAd::onTouchBegan(Touch* touch, Event*) {
     } else if (exit.isBuilt()) {
         exitButtons(world);
     }
-    // Never claimed: the main menu underneath still hears it.
-    return false;
+    // A tap on a card that is on screen stays with the card: the child reading the privacy text, or
+    // catching the featured app as it comes in, must not start the game under it. Anywhere else the
+    // main menu underneath still hears the touch.
+    return covers(world);
+}
+
+bool mainAd::covers(Vec2 world) const {
+    auto seen = [](Node* card) { return card && card->isVisible() && card->getOpacity() > 0; };
+    return (seen(modal) && in(modal, inParentOf(modal, world))) || (seen(ad) && in(ad, inParentOf(ad, world)));
 }
 
 void mainAd::onKeyReleased(KeyCode key, Event*) {

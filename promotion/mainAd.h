@@ -43,6 +43,7 @@ public:
     void loadDefault2();
     void onHttpRequestCompleted2(tl::network::HttpClient* client, tl::network::HttpResponse* response);
 
+    // Claims (so keeps from the main menu) only a touch on a card that is on screen.
     bool onTouchBegan(tl::Touch* touch, tl::Event* event);
     void onKeyReleased(tl::KeyCode key, tl::Event* event);
     void onExit() override;
@@ -58,6 +59,8 @@ public:
 
 private:
     bool featuredIsIn() const;
+    // The privacy card or the featured card is on screen under the point (world space).
+    bool covers(tl::Vec2 world) const;
     // Both switches say the privacy panel stands alone: its button is never shown.
     bool privacyButtonStaysHidden() const { return !privacyButtonSwitch && privacyPanelSwitch; }
     void showNewAppsCell();

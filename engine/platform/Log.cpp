@@ -1,5 +1,6 @@
 #include "engine/platform/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -17,6 +18,8 @@ LogSink& currentSink() {
     static LogSink sink;
     return sink;
 }
+
+std::atomic<bool> gVerbose{false};
 
 void emit(const char* tag, const char* fmt, va_list args) {
     va_list copy;
@@ -53,6 +56,18 @@ void logTagged(const char* tag, const char* fmt, ...) {
     emit(tag ? tag : "", fmt, args);
     va_end(args);
 }
+
+void logDebug(const char* fmt, ...) {
+    if (!gVerbose.load(std::memory_order_relaxed)) return;
+    va_list args;
+    va_start(args, fmt);
+    emit("", fmt, args);
+    va_end(args);
+}
+
+bool setLogVerbose(bool on) { return gVerbose.exchange(on); }
+
+bool isLogVerbose() { return gVerbose.load(); }
 
 LogSink setLogSink(LogSink sink) {
     std::lock_guard<std::mutex> lock(sinkMutex());

@@ -172,7 +172,7 @@ void Animations::iMover(float reach, Node* eye, Vec2 rest, Vec2 touch) {
     if (!eye) return;
     eye->stopAllActions();
     const Vec2 world = eye->convertToWorldSpace(eye->getPosition());
-    log("eye position  = %f,%f", static_cast<double>(world.x), static_cast<double>(world.y));
+    logDebug("eye position  = %f,%f", static_cast<double>(world.x), static_cast<double>(world.y));
     const int quadrant = getQuardent(world, touch);
     const float fy = reachFactor(reach, kDesignHeight - world.y);
     const float fx = reachFactor(reach, kDesignWidth - world.x);
@@ -181,5 +181,5 @@ void Animations::iMover(float reach, Node* eye, Vec2 rest, Vec2 touch) {
     // jumps as the finger crosses the eye's row or column.
     const Vec2 moved{rest.x + fx * (touch.x - world.x), rest.y + fy * (touch.y - world.y)};
     eye->setPosition(moved);
-    log("eye quadrant %d", quadrant);
+    logDebug("eye quadrant %d", quadrant);
 }

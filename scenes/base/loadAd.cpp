@@ -167,7 +167,7 @@ void loadAd::finishLoading() {
     Settings::instance().setBool(keys::isOnLoading, false);
     SendMessageWithParams("showAd", nullptr);
     setSceneScale(hostLayer);
-    log("ad loading done: banner layout applied");
+    logDebug("ad loading done: banner layout applied");
 }
 
 void loadAd::removeOverlay() {
@@ -180,11 +180,11 @@ void loadAd::removeOverlay() {
 }
 
 void loadAd::onCloseReturn(Node*, void*) {
-    log("interstitial closed");
+    logDebug("interstitial closed");
     if (loadingBar) loadingBar->stopAllActions();
     setSceneScale(hostLayer);
     Settings::instance().setBool(keys::isOnLoading, false);
     removeOverlay();
 }
 
-void loadAd::returnFromAD(Node*, void*) { log("i am called returnFromAD"); }
+void loadAd::returnFromAD(Node*, void*) { logDebug("i am called returnFromAD"); }

@@ -56,9 +56,9 @@ void loadBanner::setSceneScale(loadBanner* layer) {
     const int bannerHeight = settings.getInt(keys::adData).value_or(0);
     // A screen with no height has no room to give; leave the layer as it is.
     const float scale = screenHeight > 0 ? 1.0f - static_cast<float>(bannerHeight) / screenHeight : 1.0f;
-    tl::log("ad size form java %f", static_cast<double>(bannerHeight));
-    tl::log("device scene height %d", screenHeight);
-    tl::log("scale of scene %f", static_cast<double>(scale));
+    tl::logDebug("ad size form java %f", static_cast<double>(bannerHeight));
+    tl::logDebug("device scene height %d", screenHeight);
+    tl::logDebug("scale of scene %f", static_cast<double>(scale));
     if (!layer) return;
     layer->setAnchorPoint({0, 0});
     layer->setScaleY(scale);

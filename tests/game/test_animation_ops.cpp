@@ -9,6 +9,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Node.h"
+#include "engine/platform/Log.h"
 #include "support/Harness.h"
 #include "support/HostScreen.h"
 
@@ -181,7 +182,14 @@ TEST_F(AnimationOpsTest, TheEyeMovesFromRestTowardsTheFinger) {
         EXPECT_NEAR(eye->getPositionY(), c.expected.y, 1e-3) << c.touch.x << "," << c.touch.y;
         EXPECT_EQ(eye->getNumberOfRunningActions(), 0u);
     }
-    EXPECT_GE(h.countLog("eye position  = 200.000000,200.000000"), 1u);
+    // Where the eye was is a debug line: in the log only while verbose is on (--verbose).
+    EXPECT_EQ(h.countLog("eye position"), 0u);
+    {
+        ScopedLogVerbose verbose;
+        eye->setPosition(rest);
+        screen->iMover(3, eye, rest, {420, 580});
+    }
+    EXPECT_EQ(h.countLog("eye position  = 200.000000,200.000000"), 1u);
 }
 
 }  // namespace

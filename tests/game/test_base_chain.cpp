@@ -19,6 +19,7 @@
 #include "engine/store/Settings.h"
 #include "support/Harness.h"
 #include "support/HostScreen.h"
+#include "engine/platform/Log.h"
 
 using namespace tl;
 
@@ -53,6 +54,7 @@ protected:
 // --- Banner ----------------------------------------------------------------------------------------
 
 TEST_F(BaseChainTest, AKnownBannerShrinksTheScreenTowardsItsBottomEdge) {
+    tl::ScopedLogVerbose verbose;  // the lines below are debug lines
     bannerKnown(96, {1080, 1920});
     screen->setPosition({0, 0});
     screen->setSceneScale(screen);
@@ -253,6 +255,7 @@ TEST_F(BaseChainTest, WithNoTimingTheCloseReportIsWhatTakesTheOverlayAway) {
 }
 
 TEST_F(BaseChainTest, ACloseReportForAScreenThatHasGoneRunsNothing) {
+    tl::ScopedLogVerbose verbose;  // the lines below are debug lines
     screen->loadInterAd(screen, screen->menu);
     h.advance(2.5);
     test::showHostScreen(h);  // the old screen is destroyed with its scene

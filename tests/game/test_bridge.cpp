@@ -15,31 +15,13 @@
 #include "engine/core/Scene.h"
 #include "engine/store/Settings.h"
 #include "support/Harness.h"
+#include "support/ValueText.h"
+#include "engine/platform/Log.h"
 
 using namespace tl;
 
 namespace {
 
-// Parameter objects as short text: strings bare, {k:v,...} and [a,b]; "-" for none or another kind.
-std::string describe(const Value* v) {
-    if (!v) return "-";
-    if (auto s = v->asString()) return s->getString();
-    if (auto a = v->asArray()) {
-        std::string out = "[";
-        for (size_t i = 0; i < a->size(); ++i) out += (i ? "," : "") + describe(a->at(i));
-        return out + "]";
-    }
-    if (auto d = v->asDictionary()) {
-        std::string out = "{";
-        bool first = true;
-        for (const auto& [key, value] : d->entries()) {
-            out += (first ? "" : ",") + key + ":" + describe(value.get());
-            first = false;
-        }
-        return out + "}";
-    }
-    return "-";
-}
 
 struct Call {
     Node* target;
@@ -56,7 +38,7 @@ public:
         return r;
     }
     void onMessage(Node* sender, void* data) {
-        calls_->push_back({this, sender, describe(static_cast<Value*>(data))});
+        calls_->push_back({this, sender, test::valueText(static_cast<Value*>(data))});
     }
 
 private:
@@ -192,7 +174,7 @@ TEST_F(BridgeTest, JsonConvertsToStringObjects) {
         json_error_t error;
         json_t* json = json_loads(c.json, JSON_DECODE_ANY, &error);
         ASSERT_NE(json, nullptr) << error.text;
-        EXPECT_EQ(describe(NDKHelper::GetObjectFromJson(json)), c.expected);
+        EXPECT_EQ(test::valueText(NDKHelper::GetObjectFromJson(json)), c.expected);
         json_decref(json);
     }
     EXPECT_EQ(NDKHelper::GetObjectFromJson(nullptr), nullptr);
@@ -212,6 +194,7 @@ TEST_F(BridgeTest, IncomingScalarsReachCallbackAsStrings) {
 // --- banner-size report ----------------------------------------------------------------------------
 
 TEST_F(BridgeTest, BannerSizeReportStoresHeightAndHidesBanner) {
+    tl::ScopedLogVerbose verbose;  // the lines below are debug lines
     const struct {
         const char* bundleId;  // JSON value of "bundleid"
         int adData;

@@ -17,27 +17,12 @@
 #include "engine/core/Scene.h"
 #include "engine/store/Settings.h"
 #include "support/Harness.h"
+#include "support/ValueText.h"
 
 using namespace tl;
 
 namespace {
 
-// Parameter objects as short text: strings bare, {k:v,...} and [a,b]; "-" for none.
-std::string show(const Value* v) {
-    if (!v) return "-";
-    if (auto s = v->asString()) return s->getString();
-    if (auto a = v->asArray()) {
-        std::string out = "[";
-        for (size_t i = 0; i < a->size(); ++i) out += (i ? "," : "") + show(a->at(i));
-        return out + "]";
-    }
-    if (auto d = v->asDictionary()) {
-        std::string out = "{";
-        for (const auto& [key, value] : d->entries()) out += (out.size() > 1 ? "," : "") + key + ":" + show(value.get());
-        return out + "}";
-    }
-    return "?";
-}
 
 struct Call {
     std::string name;      // which callback ran
@@ -242,7 +227,7 @@ TEST_F(BridgeBadInputTest, SeveralMegabyteStringReachesTheCallbackWhole) {
     ASSERT_NE(params->get("photo"), nullptr);
     ASSERT_NE(params->get("photo")->asString(), nullptr);
     EXPECT_TRUE(params->get("photo")->asString()->getString() == blob);
-    EXPECT_EQ(show(params->get("n")), "1");
+    EXPECT_EQ(test::valueText(params->get("n")), "1");
 }
 
 TEST_F(BridgeBadInputTest, HundredThousandElementArrayArrivesInOrder) {
@@ -267,7 +252,7 @@ TEST_F(BridgeBadInputTest, HundredThousandElementArrayArrivesInOrder) {
         const size_t step = c.withNulls ? 2 : 1;
         ASSERT_EQ(params->size(), n / step);
         bool inOrder = true;
-        for (size_t i = 0; i < params->size() && inOrder; ++i) inOrder = show(params->at(i)) == std::to_string(i * step);
+        for (size_t i = 0; i < params->size() && inOrder; ++i) inOrder = test::valueText(params->at(i)) == std::to_string(i * step);
         EXPECT_TRUE(inOrder);
     }
 }
@@ -314,7 +299,7 @@ TEST_F(BridgeBadInputTest, NestingIsHandledUpToTheParserLimitAndDroppedBeyondIt)
             ++depth;
         }
         EXPECT_EQ(depth, c.depth);
-        EXPECT_EQ(show(v), "core");
+        EXPECT_EQ(test::valueText(v), "core");
     }
 }
 
@@ -384,7 +369,7 @@ TEST_F(BridgeBadInputTest, BundleIdAnywhereButTheTopOfAnObjectIsNoBannerReport) 
         EXPECT_EQ(deliver(envelope(quoted("returnFromBanner"), c.params)), "");
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].name, "returnFromBanner");
-        EXPECT_EQ(show(calls[0].params.get()), c.received);
+        EXPECT_EQ(test::valueText(calls[0].params.get()), c.received);
         EXPECT_FALSE(bannerReported());
         EXPECT_TRUE(h.platform().sentMessages.empty());
     }

@@ -10,6 +10,7 @@
 #include "common/Servers.h"
 #include "common/SettingsKeys.h"
 #include "engine/core/Director.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/media/Image.h"
 #include "engine/net/HttpClient.h"
 #include "engine/nodes/Sprite.h"
@@ -26,6 +27,7 @@ using test::centreOf;
 namespace {
 
 constexpr const char* kFeedPath = "/quindle_extra/universal/start_universal_portrait.txt";
+constexpr const char* kExitFeedPath = "/quindle_extra/universal/back_exit.xml";
 
 bool writePng(const std::string& path, int w, int h) {
     std::vector<uint8_t> pixels(static_cast<size_t>(w * h * 4), 200);
@@ -63,10 +65,10 @@ protected:
     }
     // Frames with real waits, until the server's answer has been handled: asked for, and nothing left
     // waiting for its answer (on a loaded machine the answer may take a while after the request).
-    void waitForServer(size_t requests) {
+    void waitForServer(size_t requests, const char* path = kFeedPath) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         auto answered = [&] {
-            return server.requestCount(kFeedPath) >= requests &&
+            return server.requestCount(path) >= requests &&
                    network::HttpClient::getInstance()->pendingRequests() == 0;
         };
         while (!answered() && std::chrono::steady_clock::now() < until) {
@@ -78,12 +80,22 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
+    // Counts the touches that reach the screen under the panel.
+    void listenUnderThePanel() {
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [this](Touch*, Event*) {
+            ++touchesUnder;
+            return true;
+        };
+        EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener, screen);
+    }
     bool adShowing() { return Settings::instance().getBool(keys::isAdShowing, false); }
     bool touchOpen() { return Settings::instance().getBool(keys::touchState, true); }
 
     test::Harness h;
     test::HostScreen* screen = nullptr;
     test::LoopbackServer server;
+    int touchesUnder = 0;
 };
 
 TEST_F(MainAdTest, TheFeedsTwoSwitchesDecideWhatComesIn) {
@@ -144,6 +156,46 @@ TEST_F(MainAdTest, WithoutPromotionThePrivacyPanelComesInAndBackClosesItBeforeTh
     EXPECT_FALSE(layer->isExitOpen());
 }
 
+TEST_F(MainAdTest, WhenTheExitPanelFallsBackToThePlainOneBackOpensItRightAfterThePrivacyPanel) {
+    // The sheet is on disk from an earlier fetch, so the panel asks the server first.
+    const std::string sheet = h.writableDir() + "/exitImage.png";
+    ASSERT_TRUE(writePng(sheet, 400, 400));
+    struct Case {
+        const char* what;
+        int status;  // 0: no promotion server
+        const char* sheetPath;
+    };
+    const Case cases[] = {
+        {"the server fails", 500, nullptr},
+        {"no server", 0, nullptr},
+        {"the sheet's path is gone", 200, "NULL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        screen = test::showHostScreen(h);
+        auto& s = Settings::instance();
+        s.setBool(keys::downloadExitImageComplete, true);
+        s.setString(keys::exitImagePath, c.sheetPath ? c.sheetPath : sheet);
+        s.setString(keys::rulesExitMetaResponce, "<ids>a,b,c,d</ids><img>x</img>");
+        setPromotionServer(c.status ? server.url("") : "");
+        if (c.status) server.route(kExitFeedPath, c.status, "answer");
+        const size_t before = server.requestCount(kExitFeedPath);
+        mainAd* layer = addPanel();
+        ASSERT_NE(layer, nullptr);
+        if (c.status) waitForServer(before + 1, kExitFeedPath);
+        ASSERT_TRUE(layer->isExitBuilt());
+        ASSERT_FALSE(layer->getExitPanel().isPromotional());
+        h.advance(1);
+        ASSERT_TRUE(layer->isPrivacyShown());
+
+        h.key(KeyCode::Back);
+        EXPECT_FALSE(layer->isPrivacyShown());
+        h.advance(0.6);
+        h.key(KeyCode::Back);
+        EXPECT_TRUE(layer->isExitOpen()) << "the Back after the privacy panel opens the exit panel";
+    }
+}
+
 TEST_F(MainAdTest, TheExitPanelsNoKeepsTheBannerHidden) {
     mainAd* layer = addPanel();
     h.advance(0.5);
@@ -163,14 +215,19 @@ TEST_F(MainAdTest, TheExitPanelsNoKeepsTheBannerHidden) {
 TEST_F(MainAdTest, TheFeaturedAppOnlyAnswersOnceItIsFullyIn) {
     promotion("off", "off");
     mainAd* layer = addPanel();
+    listenUnderThePanel();
     waitForServer(1);
     Node* ad = layer->getNode("ad");
-    // While it fades in, a tap on it does nothing.
+    // While it fades in, a tap on it does nothing, and nothing under it hears the tap either.
     h.advance(0.15);
+    ASSERT_GT(ad->getOpacity(), 0);
     ASSERT_LE(ad->getOpacity(), 250);
     h.tap(centreOf(ad));
     h.advance(0.6);
     EXPECT_TRUE(h.platform().openedUrls.empty());
+    EXPECT_EQ(touchesUnder, 0);
+    h.tap({20, 20});
+    EXPECT_EQ(touchesUnder, 1) << "beside the card the screen still hears the finger";
 
     h.advance(1);
     ASSERT_GT(ad->getOpacity(), 250);
@@ -191,6 +248,19 @@ TEST_F(MainAdTest, TheNewAppsIconOpensTheAppOfTheCellShown) {
     EXPECT_EQ(dynamic_cast<Sprite*>(icon)->getTextureRect(), (Rect{0, 120, 120, 120}));
     h.tap(centreOf(icon));
     EXPECT_EQ(h.platform().openedUrls, (std::vector<std::string>{"market://details?id=n3"}));
+}
+
+TEST_F(MainAdTest, ASheetThatWillNotLoadLeavesTheNewAppsIconHidden) {
+    promotion("on", "on");
+    // Downloaded, but not a picture.
+    ASSERT_TRUE(writeFileAtomically(h.writableDir() + "/newImage.png", std::string_view("not a png")));
+    mainAd* layer = addPanel();
+    waitForServer(1);
+    Node* icon = layer->getNode("newImg");
+    EXPECT_FALSE(icon->isVisible());
+    h.tap(centreOf(icon));
+    EXPECT_TRUE(h.platform().openedUrls.empty());
+    EXPECT_EQ(h.countLog("bad image"), 1u);
 }
 
 }  // namespace

@@ -35,6 +35,9 @@ protected:
 
 TEST_F(MainMenuTest, PlayWaitsASecondThenLeadsOnceToTheLevelMap) {
     EXPECT_EQ(h.countLog("missing asset"), 0u);
+    // The button on its own: the privacy card that comes in without a promotion server would lie
+    // over it (the next test).
+    menu->getPromotion()->removeFromParent();
     EXPECT_TRUE(Settings::instance().getBool(keys::isOnMain, false));
     EXPECT_TRUE(Settings::instance().getBool(keys::bannerAllowed, false));
     h.advance(0.9);
@@ -56,6 +59,42 @@ TEST_F(MainMenuTest, PlayWaitsASecondThenLeadsOnceToTheLevelMap) {
     EXPECT_EQ(sent[0], "loadAdMobBanner");
     EXPECT_EQ(sent[1], "showAd");
     h.advance(0.5);
+    EXPECT_NE(h.runningLayer<GamePlaySceneSelection>(), nullptr);
+}
+
+TEST_F(MainMenuTest, ThePrivacyCardKeepsTapsOnItselfAndTheRestOfTheMenuStaysUsable) {
+    // No promotion server: the privacy card has come in over the middle, play button included.
+    h.advance(1.5);
+    mainAd* promotion = menu->getPromotion();
+    ASSERT_TRUE(promotion->isPrivacyShown());
+    ASSERT_TRUE(menu->isPlayReady());
+    const Vec2 play = centreOf(menu->getPlayButton());
+    Node* card = promotion->getNode("modal");
+    ASSERT_TRUE(card->getBoundingBox().containsPoint(card->getParent()->convertToNodeSpace(play)));
+
+    // A child tapping the card's text: the game does not start, the eyes do not look.
+    h.touchDown(play);
+    EXPECT_EQ(menu->getGirlEye()->getPosition(), menu->getGirlEyeRest());
+    h.touchUp(play);
+    h.advance(1.1);
+    EXPECT_TRUE(menu->isPlayReady());
+    EXPECT_FALSE(Director::getInstance()->isInTransition());
+    EXPECT_TRUE(promotion->isPrivacyShown());
+
+    // Beside the card the menu answers as ever.
+    h.touchDown({620, 940});
+    EXPECT_NE(menu->getGirlEye()->getPosition(), menu->getGirlEyeRest());
+    h.touchUp({620, 940});
+    h.tap(centreOf(menu->getMoreFunButton()));
+    EXPECT_EQ(h.platform().openedUrls, (std::vector<std::string>{"market://search?q=pub:Quindle"}));
+
+    // Its OK sends the card away; then play leads on.
+    h.tap(centreOf(promotion->getNode("btnOk")));
+    EXPECT_FALSE(promotion->isPrivacyShown());
+    h.advance(0.6);
+    h.tap(play);
+    EXPECT_FALSE(menu->isPlayReady());
+    h.advance(1.5);
     EXPECT_NE(h.runningLayer<GamePlaySceneSelection>(), nullptr);
 }
 
@@ -110,9 +149,11 @@ TEST(LaunchFlowTest, FromTheFirstScreenToTheFirstLevel) {
     MainMenu* menu = h.runningLayer<MainMenu>();
     ASSERT_NE(menu, nullptr);
     h.advance(1.5);
-    // No promotion server: the privacy panel has come in; the play button still works.
+    // No promotion server: the privacy card has come in; its OK sends it away, then play.
     ASSERT_NE(menu->getPromotion(), nullptr);
     EXPECT_TRUE(menu->getPromotion()->isPrivacyShown());
+    h.tap(centreOf(menu->getPromotion()->getNode("btnOk")));
+    h.advance(0.6);
     h.tap(centreOf(menu->getPlayButton()));
     h.advance(1.5);
     auto* map = h.runningLayer<GamePlaySceneSelection>();

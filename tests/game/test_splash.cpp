@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/editor/Timeline.h"
 #include "engine/nodes/ParticleSystem.h"
+#include "engine/platform/Log.h"
 #include "engine/store/Settings.h"
 #include "frontend/MainMenu.h"
 #include "frontend/Splash.h"
@@ -75,6 +76,8 @@ TEST_F(SplashTest, TheLogoPlaysAndTheJingleAndSparklesComeASecondIn) {
 }
 
 TEST_F(SplashTest, TheMainMenuFollowsOnceAboutSixAndAHalfSecondsAfterTheSplashWasBuilt) {
+    // The hand-over's debug line shows it happened once; such lines need verbose (--verbose).
+    ScopedLogVerbose verbose;
     Splash* splash = showSplash();
     ASSERT_NE(splash, nullptr);
     h.advance(4.95);
@@ -91,6 +94,14 @@ TEST_F(SplashTest, TheMainMenuFollowsOnceAboutSixAndAHalfSecondsAfterTheSplashWa
     h.advance(3);
     EXPECT_EQ(h.countLog("load next scene crash"), 1u);
     EXPECT_NE(h.runningLayer<MainMenu>(), nullptr);
+}
+
+TEST_F(SplashTest, APlayerWithoutVerboseSeesNoDebugLineFromTheHandOver) {
+    ASSERT_FALSE(isLogVerbose());
+    ASSERT_NE(showSplash(), nullptr);
+    h.advance(7);
+    ASSERT_NE(h.runningLayer<MainMenu>(), nullptr);
+    EXPECT_EQ(h.countLog("load next scene crash"), 0u);
 }
 
 TEST_F(SplashTest, AFeedStillPendingAtFiveSecondsIsDroppedAndNeverAnswers) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A stand-in for the maker's promotion server, for trying the game's promotions and for tests.
 
-    promo_server.py [--root DIR] [--port N] [--quiet] [--status CODE] [--delay SECONDS]
+    promo_server.py [--root DIR] [--port N] [--quiet] [--switches BUTTON,PANEL] [--status CODE]
+                    [--delay SECONDS]
 
 Serves the files under DIR on 127.0.0.1 (the asset build writes a sample set to
 <build>/assets/promo-sample). The two feeds are templates: every "{BASE}" in a .xml or .txt file is
@@ -11,6 +12,11 @@ in the feeds lead back here whatever port was picked. Everything else is sent by
 The first line on standard output is always "serving http://127.0.0.1:PORT/", flushed at once, so a
 test that asks for --port 0 (any free port) reads the address from it. Requests are logged on standard
 error unless --quiet.
+
+The promotion feed's first two fields are the main menu's switches (privacy button, privacy panel):
+--switches off,on serves the feed with those two values in place of the stored ones, so each of the
+main menu's four cases can be tried with one sample set. The sample has on,off: the featured poster
+comes in.
 
 Fault switches, for trying the game's fallbacks by hand:
     --status CODE    answer every request with CODE (say 500 or 404) and a short text body
@@ -35,6 +41,8 @@ DEFAULT_PORT = 8765
 TEMPLATE_SUFFIXES = {".xml", ".txt"}
 PLACEHOLDER = "{BASE}"
 FEEDS = ("quindle_extra/universal/back_exit.xml", "quindle_extra/universal/start_universal_portrait.txt")
+PROMOTION_FEED = "/" + FEEDS[1]
+SWITCH_VALUES = ("on", "off")
 REPO = Path(__file__).resolve().parent.parent.parent
 
 
@@ -55,12 +63,23 @@ def fill_in(body, base):
     return body.replace(PLACEHOLDER.encode("utf-8"), base.encode("utf-8"))
 
 
+def with_switches(feed, switches):
+    """The promotion feed with the values of its first two fields (name=value) replaced; the names and
+    every other field stay as they are."""
+    fields = feed.split(b"|")
+    for i, value in enumerate(switches[:len(fields)]):
+        name = fields[i].rpartition(b"=")[0]
+        fields[i] = (name + b"=" if name else b"") + value.encode("utf-8")
+    return b"|".join(fields)
+
+
 class PromoServer(http.server.ThreadingHTTPServer):
     daemon_threads = True
 
-    def __init__(self, root, port, quiet=False, status=None, delay=0.0):
+    def __init__(self, root, port, quiet=False, status=None, delay=0.0, switches=None):
         self.root = Path(root).resolve()
         self.quiet = quiet
+        self.switches = switches
         self.status = status
         self.delay = delay
         super().__init__((HOST, port), PromoHandler)
@@ -100,6 +119,8 @@ class PromoHandler(http.server.BaseHTTPRequestHandler):
         body = file.read_bytes()
         if file.suffix in TEMPLATE_SUFFIXES:
             body = fill_in(body, server.base)
+        if server.switches and file == (server.root / PROMOTION_FEED.lstrip("/")).resolve():
+            body = with_switches(body, server.switches)
         kind = mimetypes.guess_type(file.name)[0] or "application/octet-stream"
         if kind.startswith("text/") or kind.endswith("xml"):
             kind += "; charset=utf-8"
@@ -120,6 +141,8 @@ class PromoHandler(http.server.BaseHTTPRequestHandler):
         root = self.server.root
         lines = [f"Tessaloo promotion sample, from {root}", "", "feeds:"]
         lines += [f"  {self.server.base}/{feed}" for feed in FEEDS]
+        if self.server.switches:
+            lines += [f"  (the promotion feed's switches served as {','.join(self.server.switches)})"]
         lines += ["", "files:"]
         lines += [f"  /{p.relative_to(root).as_posix()}" for p in sorted(root.rglob("*")) if p.is_file()]
         return ("\n".join(lines) + "\n").encode("utf-8")
@@ -144,6 +167,8 @@ def parse_args(argv):
     parser.add_argument("--port", type=int, default=DEFAULT_PORT,
                         help=f"default {DEFAULT_PORT}; 0 picks a free one")
     parser.add_argument("--quiet", action="store_true", help="no request log")
+    parser.add_argument("--switches", metavar="BUTTON,PANEL",
+                        help="serve the promotion feed with these two switches, each on or off (e.g. off,on)")
     parser.add_argument("--status", type=int, help="answer every request with this HTTP status")
     parser.add_argument("--delay", type=float, default=0.0, help="seconds to wait before each answer")
     args = parser.parse_args(argv)
@@ -153,6 +178,10 @@ def parse_args(argv):
         parser.error("--status must be a final HTTP status, 200..599")
     if args.delay < 0:
         parser.error("--delay cannot be negative")
+    if args.switches is not None:
+        args.switches = args.switches.split(",")
+        if len(args.switches) != 2 or any(v not in SWITCH_VALUES for v in args.switches):
+            parser.error("--switches takes two of on/off, as BUTTON,PANEL (e.g. off,on)")
     return args
 
 
@@ -170,7 +199,8 @@ def main(argv):
         if not (root / feed).is_file():
             print(f"promo_server: note: {root / feed} is missing; that feed will answer 404", file=sys.stderr)
     try:
-        server = PromoServer(root, args.port, quiet=args.quiet, status=args.status, delay=args.delay)
+        server = PromoServer(root, args.port, quiet=args.quiet, status=args.status, delay=args.delay,
+                             switches=args.switches)
     except OSError as error:
         print(f"promo_server: cannot listen on {HOST}:{args.port}: {error.strerror or error}", file=sys.stderr)
         return 1

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The sample promotion server as the game and the tests use it: started on a free port, it names its
-address on the first line, answers the two feeds with its own address filled in, sends images
-untouched, keeps to its folder, and its fault switch fails every request.
+address on the first line, answers the two feeds with its own address filled in (and the promotion
+feed with the switches asked for), sends images untouched, keeps to its folder, and its fault switch
+fails every request.
 
     python3 -m unittest discover -s tools/promo-server
 """
@@ -93,6 +94,24 @@ class PromoServerTest(unittest.TestCase):
             self.assertEqual((status, body), (200, b""))
             self.assertGreater(int(headers["Content-Length"]), 0)
 
+    def test_the_switches_change_only_the_promotion_feeds_first_two_values(self):
+        stored = "x=on|y=on|a=1|b=2|c=3|d=p,q,r,s|e={BASE}/n.png|f=z|g={BASE}/f.png"
+        cases = [
+            ([], stored),
+            (["--switches", "off,on"], stored.replace("x=on|y=on", "x=off|y=on")),
+            (["--switches", "on,off"], stored.replace("x=on|y=on", "x=on|y=off")),
+            (["--switches", "off,off"], stored.replace("x=on|y=on", "x=off|y=off")),
+        ]
+        for args, expected in cases:
+            with self.subTest(args=args), Running(self.root, *args) as server:
+                status, headers, body = server.get(PROMO_FEED)
+                self.assertEqual(status, 200)
+                self.assertEqual(body.decode(), expected.replace("{BASE}", server.base))
+                self.assertEqual(headers["Content-Length"], str(len(body)))
+                _, _, body = server.get(EXIT_FEED)
+                self.assertEqual(body.decode(), f"<ids>a,b,c,d</ids><img>{server.base}/images/exit.png</img>")
+                self.assertEqual(server.get("/images/exit.png")[2], IMAGE_BYTES)
+
     def test_only_files_inside_the_folder_are_served(self):
         cases = [
             ("/missing.png", 404),
@@ -122,6 +141,10 @@ class PromoServerTest(unittest.TestCase):
             ["--root", str(self.root), "--port", "70000"],
             ["--root", str(self.root), "--status", "99"],
             ["--root", str(self.root), "--delay", "-1"],
+            ["--root", str(self.root), "--switches", "on"],
+            ["--root", str(self.root), "--switches", "on,maybe"],
+            ["--root", str(self.root), "--switches", "ON,off"],
+            ["--root", str(self.root), "--switches", "on,off,on"],
         ]
         for args in cases:
             with self.subTest(args=args):

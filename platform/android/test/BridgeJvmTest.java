@@ -1,22 +1,19 @@
-// Loads the game's Android library into a real JVM and checks the message bridge both ways: what the
-// game sends reaches RecieveCppMessage unchanged, what Java sends reaches a callback on the main loop,
-// and text that is not JSON is reported on standard error.
+// Loads the game's Android library into a real JVM and checks it as the app would meet it: loading
+// starts the game; what the game sends reaches RecieveCppMessage unchanged, whatever the characters;
+// what Java sends reaches a callback on the main loop, emoji included; text that is not JSON is
+// reported on standard error; and without the app's helper class the library still loads.
+//
+//   java -cp CLASSES BridgeJvmTest LIBRARY HOOKS CLASSES_WITHOUT_HELPER
 import com.Quindle.Tessaloo.AndroidNDKHelper;
 
 import java.io.ByteArrayOutputStream;
 import java.io.File;
 import java.io.InputStream;
+import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.Collections;
 import java.util.List;
-
-final class TestHooks {
-    static native boolean sendFromNative(String json);
-    static native void waitFor(String methodName);
-    static native void runFrames(int frames);
-    static native String seen();
-    static native void shutdown();
-}
 
 public final class BridgeJvmTest {
     private static int failures = 0;
@@ -36,60 +33,98 @@ public final class BridgeJvmTest {
             TestHooks.runFrames(1);
             return;
         }
+        check(TestHooks.appStarted(), "loading the library did not start the game");
         checkOutgoing();
         checkIncoming();
         checkMalformed(args);
+        checkWithoutHelper(args);
         TestHooks.shutdown();
         if (failures > 0) System.exit(1);
         System.out.println("all bridge checks passed");
     }
 
-    // Messages from the game arrive unchanged, non-ASCII text included, from any thread.
+    private static byte[] utf8(String text) {
+        return text.getBytes(StandardCharsets.UTF_8);
+    }
+
+    // Messages from the game arrive unchanged, characters beyond U+FFFF included, from any thread.
     private static void checkOutgoing() throws Exception {
         List<String> got = Collections.synchronizedList(new ArrayList<>());
         AndroidNDKHelper.setListener(got::add);
         String[] messages = {
             "{\"calling_method_name\":\"ShowBanner\"}",
             "{\"calling_method_name\":\"SavePhoto\",\"calling_method_params\":{\"path\":\"a b\\u00e9.png\"}}",
+            "{\"calling_method_name\":\"SavePhoto\",\"calling_method_params\":{\"title\":\"caf\u00e9 \uD83E\uDDC1\"}}",
         };
-        for (String m : messages) check(TestHooks.sendFromNative(m), "no bridge transport installed");
+        for (String m : messages) check(TestHooks.sendFromNative(utf8(m)), "no bridge transport installed");
         check(got.equals(List.of(messages)), "sent " + List.of(messages) + " received " + got);
 
         // A thread the JVM did not start (attached by the library) still reaches the app's class.
         got.clear();
-        Thread t = new Thread(() -> TestHooks.sendFromNative(messages[0]));
+        Thread t = new Thread(() -> TestHooks.sendFromNative(utf8(messages[0])));
         t.start();
         t.join();
         check(got.equals(List.of(messages[0])), "from a second thread received " + got);
         AndroidNDKHelper.setListener(null);
     }
 
-    // A reply from Java waits for the next frame, then reaches the registered callback with its params.
+    // A reply from Java waits for the next frame, then reaches the registered callback with its params,
+    // as the characters Java sent (an ad title with an emoji is one message, not a parse error).
     private static void checkIncoming() {
         TestHooks.waitFor("AdClosed");
-        String reply = "{\"calling_method_name\":\"AdClosed\","
-                       + "\"calling_method_params\":{\"reward\":\"3\",\"ok\":\"yes\"}}";
-        AndroidNDKHelper.CPPNativeCallHandler(reply);
-        AndroidNDKHelper.CPPNativeCallHandler("{\"calling_method_name\":\"NobodyWaits\"}");
-        check(TestHooks.seen().isEmpty(), "callback ran before the main loop: " + TestHooks.seen());
-        TestHooks.runFrames(3);
-        check(TestHooks.seen().equals("{\"ok\":\"yes\",\"reward\":\"3\"}"),
-              "callback saw '" + TestHooks.seen() + "'");
+        String[][] cases = {
+            // the params Java sends, what the callback sees (keys sorted)
+            {"{\"reward\":\"3\",\"ok\":\"yes\"}", "{\"ok\":\"yes\",\"reward\":\"3\"}"},
+            {"{\"title\":\"Bubble \uD83E\uDDC1 Bakery, caf\u00e9\"}", "{\"title\":\"Bubble \uD83E\uDDC1 Bakery, caf\u00e9\"}"},
+        };
+        for (String[] c : cases) {
+            TestHooks.forget();
+            AndroidNDKHelper.CPPNativeCallHandler("{\"calling_method_name\":\"AdClosed\",\"calling_method_params\":" + c[0] + "}");
+            AndroidNDKHelper.CPPNativeCallHandler("{\"calling_method_name\":\"NobodyWaits\"}");
+            check(TestHooks.seen().isEmpty(), "callback ran before the main loop: " + TestHooks.seen());
+            TestHooks.runFrames(3);
+            check(TestHooks.seen().equals(c[1]), "sent " + c[0] + ", the callback saw '" + TestHooks.seen() + "'");
+        }
+    }
+
+    private static String java() {
+        return System.getProperty("java.home") + File.separator + "bin" + File.separator + "java";
+    }
+
+    // The standard output and error of a child JVM, and how it ended.
+    private static final class Run {
+        String out;
+        String err;
+        int status;
+    }
+
+    private static Run run(String... command) throws Exception {
+        Process p = new ProcessBuilder(command).start();
+        p.getOutputStream().close();
+        Run r = new Run();
+        // Small outputs: reading one stream after the other cannot fill the other's pipe.
+        r.err = readAll(p.getErrorStream());
+        r.out = readAll(p.getInputStream());
+        r.status = p.waitFor();
+        return r;
     }
 
     // Malformed text is dropped with a line-numbered error; run in a child JVM to capture its stderr.
     private static void checkMalformed(String[] args) throws Exception {
-        String java = System.getProperty("java.home") + File.separator + "bin" + File.separator + "java";
-        ProcessBuilder pb = new ProcessBuilder(java, "-cp", System.getProperty("java.class.path"),
-                                               "BridgeJvmTest", args[0], args[1], "--malformed",
-                                               "{\"calling_method_name\": ");
-        Process p = pb.start();
-        p.getOutputStream().close();
-        String err = readAll(p.getErrorStream());
-        readAll(p.getInputStream());
-        int status = p.waitFor();
-        check(status == 0, "malformed child exited with " + status + ": " + err);
-        check(err.contains("error: on line"), "malformed JSON not reported, stderr was: " + err);
+        Run r = run(java(), "-cp", System.getProperty("java.class.path"), "BridgeJvmTest", args[0], args[1],
+                    "--malformed", "{\"calling_method_name\": ");
+        check(r.status == 0, "malformed child exited with " + r.status + ": " + r.err);
+        check(r.err.contains("error: on line"), "malformed JSON not reported, stderr was: " + r.err);
+    }
+
+    // Where the app's class is missing the library still loads and starts the game; the messages it
+    // sends are dropped, with one line saying so.
+    private static void checkWithoutHelper(String[] args) throws Exception {
+        Run r = run(java(), "-cp", args[2], "WithoutHelper", args[0], args[1]);
+        check(r.status == 0, "without the helper class the child exited with " + r.status + ": " + r.err);
+        check(r.out.trim().equals("started"), "without the helper class: '" + r.out.trim() + "'");
+        long lines = Arrays.stream(r.err.split("\n")).filter(l -> l.contains("AndroidNDKHelper")).count();
+        check(lines == 1, "without the helper class, " + lines + " lines about it: " + r.err);
     }
 
     private static String readAll(InputStream in) throws Exception {

@@ -1,5 +1,6 @@
-// Hooks the JVM bridge test drives the game library through: send a message out, run frames, and
-// read back what a bridge callback registered here received. Built only into the test library.
+// Hooks the JVM bridge tests drive the game library through: send a message out, run frames, read
+// back what a bridge callback registered here received, and ask whether loading started the game.
+// Built only into the test library.
 #include <jansson.h>
 #include <jni.h>
 
@@ -7,9 +8,11 @@
 #include <string>
 
 #include "bridge/NDKHelper.h"
+#include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/platform/Platform.h"
+#include "platform/android/AndroidJni.h"
 
 namespace {
 
@@ -18,6 +21,7 @@ class ReplyWaiter : public tl::Node {
 public:
     void onReply(tl::Node*, void* data) {
         json_t* json = tl::NDKHelper::GetJsonFromObject(static_cast<tl::Value*>(data));
+        // UTF-8 as it is, so Java sees exactly the characters the callback got.
         char* text = json ? json_dumps(json, JSON_COMPACT | JSON_SORT_KEYS) : nullptr;
         seen += std::string(seen.empty() ? "" : "|") + (text ? text : "null");
         std::free(text);
@@ -30,11 +34,12 @@ ReplyWaiter* gWaiter = nullptr;
 
 }  // namespace
 
-extern "C" JNIEXPORT jboolean JNICALL Java_TestHooks_sendFromNative(JNIEnv* env, jclass, jstring json) {
+// The message as UTF-8 bytes, as the game's own code would hand it to the transport.
+extern "C" JNIEXPORT jboolean JNICALL Java_TestHooks_sendFromNative(JNIEnv* env, jclass, jbyteArray utf8) {
     if (!tl::platform().bridge) return JNI_FALSE;
-    const char* text = env->GetStringUTFChars(json, nullptr);
+    std::string text(static_cast<size_t>(env->GetArrayLength(utf8)), '\0');
+    env->GetByteArrayRegion(utf8, 0, static_cast<jsize>(text.size()), reinterpret_cast<jbyte*>(text.data()));
     tl::platform().bridge->send(text);
-    env->ReleaseStringUTFChars(json, text);
     return JNI_TRUE;
 }
 
@@ -53,7 +58,15 @@ extern "C" JNIEXPORT void JNICALL Java_TestHooks_runFrames(JNIEnv*, jclass, jint
 }
 
 extern "C" JNIEXPORT jstring JNICALL Java_TestHooks_seen(JNIEnv* env, jclass) {
-    return env->NewStringUTF(gWaiter ? gWaiter->seen.c_str() : "");
+    return tl::javaFromUtf8(env, gWaiter ? gWaiter->seen : std::string());
+}
+
+extern "C" JNIEXPORT void JNICALL Java_TestHooks_forget(JNIEnv*, jclass) {
+    if (gWaiter) gWaiter->seen.clear();
+}
+
+extern "C" JNIEXPORT jboolean JNICALL Java_TestHooks_appStarted(JNIEnv*, jclass) {
+    return tl::Application::getInstance() ? JNI_TRUE : JNI_FALSE;
 }
 
 extern "C" JNIEXPORT void JNICALL Java_TestHooks_shutdown(JNIEnv*, jclass) {

@@ -50,8 +50,11 @@ def exit_feed():
 
 
 def promotion_feed():
+    # The two switches: privacy button on, privacy panel off, so the featured poster comes in and the
+    # privacy button waits in its corner. (Both on would bring in nothing; the server's --switches
+    # serves the other combinations.)
     fields = [
-        "privacy=on", "panel=on", "useCase=2", "load=5", "show=1",
+        "privacy=on", "panel=off", "useCase=2", "load=5", "show=1",
         f"apps={','.join(NEW_IDS)}",
         f"newImg={{BASE}}/{NEW_SHEET}",
         f"feature={FEATURED_ID}",
