@@ -5,8 +5,9 @@ animations the screens play by name. The wardrobe's applied items (dresses, neck
 lenses, eyelashes, lipsticks and eye blush) are made here too, since they must fit the princess.
 
 Both roots are sized boxes with anchor (0.5, 0.5): the position a screen gives is the middle of the
-figure, from the top of her tiara (or his hair) down to the soles of the shoes (girl 420 x 680, boy
-400 x 720 at scale 1; the screens show them at 0.15 to 0.5). Frame 0 of each timeline is the figure
+figure, from the top of her tiara (or his hair) down to the soles of the shoes. The figures are drawn
+in figure pixels (girl 420 x 680, boy 400 x 720) and their roots show them GIRL_SCALE and BOY_SCALE
+times as large (boxes 840 x 1360 and 660 x 1188 at scale 1; the screens show them at 0.15 to 0.5). Frame 0 of each timeline is the figure
 standing at rest, and every animation starts and ends in that pose, except the two dances, which
 start and end on their own dance pose so that they loop.
 
@@ -16,7 +17,7 @@ makeup, dressup, party = birthday, park):
 
 | girl.csb | Kind | Used by |
 | --- | --- | --- |
-| the root (box 420 x 680, anchor 0.5) | node | every screen below; drive holds frame 0 |
+| the root (box 840 x 1360, anchor 0.5) | node | every screen below; drive holds frame 0 |
 | S/faceBone/eyelensBone/eyelens | sprite, both irises, at (-9.17, 75.66) x1.1; moved by the game | menu, rack, tailor, cake, spa, makeup (lenses "MakeUp/lense/N.png"), dressup, party, park |
 | S/faceBone/kharbHair | sprite, tangled hair, hidden | makeup (shown, then hidden once combed) |
 | S/faceBone/mask1, mask2 | sprites, face masks, opacity 0 | spa (rubbed in through their opacity) |
@@ -36,7 +37,7 @@ makeup, dressup, party = birthday, park):
 
 | Boy.csb | Kind | Used by |
 | --- | --- | --- |
-| the root (box 400 x 720, anchor 0.5) | node | menu, party, park |
+| the root (box 660 x 1188, anchor 0.5) | node | menu, party, park |
 | S/FaceBone/eyelenBone/eyelens | sprite, both irises, at (0, 0); moved by the game | menu, party, park |
 | "Eyeclose" 0-40 | closes his eyes for a moment | menu, party, park |
 | "lipAnimation" 42-138 | laughs | menu, party, park |
@@ -176,10 +177,11 @@ class Bone:
         self.path = name
 
     @classmethod
-    def root(cls, name, size):
-        """A figure's root: a box of `size` whose anchor (its middle) is the figure's origin."""
-        node = es.node(name, size=list(size), anchor=[0.5, 0.5])
-        bone = cls(name, Frame((-size[0] / 2, -size[1] / 2)), (0, 0), node=node)
+    def root(cls, name, size, scale=1.0):
+        """A figure's root: a box of `size` figure pixels shown `scale` times as large, whose anchor
+        (its middle) is the figure's origin."""
+        node = es.node(name, size=[size[0] * scale, size[1] * scale], anchor=[0.5, 0.5])
+        bone = cls(name, Frame((-size[0] / 2, -size[1] / 2), scale=1 / scale), (0, 0), node=node)
         bone.path = ""
         return bone
 
@@ -418,6 +420,11 @@ class Clip:
 
 GIRL_SIZE = (420, 680)
 GIRL_FEET = (0.0, -330.0)
+# She is drawn in figure pixels and shown twice as large, so at the screens' scales she is a real
+# presence: about 420 points tall by the dress rack (0.3), next to its 900-point assistant, and on
+# the main menu (0.5) a close-up down to her shins with her parts at their image size. The images
+# keep their resolution, since no screen shows her above 0.5.
+GIRL_SCALE = 2.0
 
 # The wardrobe puts a dress and a necklace straight under "MainCenterBone" at these numbers.
 DRESS_AT = (1026.69, -65.04)
@@ -1152,9 +1159,9 @@ LIDS_OPEN = 0.12  # how much of the lids shows when the eyes are open (the lids 
 def build_girl(out):
     """The princess's node tree; answers the root and the bones the timeline moves."""
     mk = Maker(out, "girl")
-    root = Bone.root("girl", GIRL_SIZE)
+    root = Bone.root("girl", GIRL_SIZE, GIRL_SCALE)
     spine = root.bone("MainCenterBone", SPINE_ORIGIN, rotation=-90, scale=SPINE_SCALE)
-    bones = {"spine": spine}
+    bones = {"root": root, "spine": spine}
 
     back = spine.bone("hairBackBone", FACE_PIVOT)
     mk.put(back, "hairBack", hair_back_image())
@@ -1235,23 +1242,25 @@ def _check_placement(name, centre, k, want, want_k):
 
 # --- her animations ------------------------------------------------------------------------------------
 
-def spine_pose(rest, feet, axis, lean=0.0, stretch=1.0, lift=0.0, root_offset=(0, 0)):
+def spine_pose(rest, feet, axis, root, lean=0.0, stretch=1.0, lift=0.0):
     """Position, rotation and scale of a "MainCenterBone" leaning `lean` degrees about the feet and
     stretched upwards by `stretch` (the feet stay put), raised by `lift`. `rest` is the bone's Frame at
-    rest and `axis` the bone's own axis that points up (0 = x, 1 = y)."""
+    rest, `axis` the bone's own axis that points up (0 = x, 1 = y) and `root` the root's Frame, in
+    whose space the keys are."""
     q = rest.from_figure(feet)
     scale = [rest.scale, rest.scale]
     scale[axis] *= stretch
     lx, ly = turn((q[0] * scale[0], q[1] * scale[1]), rest.rotation + lean)
-    x, y = feet[0] - lx, feet[1] - ly + lift
-    return [tidy(x + root_offset[0]), tidy(y + root_offset[1])], tidy(rest.rotation + lean), [tidy(v, 6) for v in scale]
+    x, y = root.from_figure((feet[0] - lx, feet[1] - ly + lift))
+    return ([tidy(x), tidy(y)], tidy(rest.rotation + lean - root.rotation),
+            [tidy(v / root.scale, 6) for v in scale])
 
 
 class Poser:
     """Keys for one figure's bones in figure terms: turns added to a bone's rest, the spine's lean."""
 
-    def __init__(self, motion, bones, feet, axis, root_offset):
-        self.m, self.b, self.feet, self.axis, self.off = motion, bones, feet, axis, root_offset
+    def __init__(self, motion, bones, feet, axis, root):
+        self.m, self.b, self.feet, self.axis, self.root = motion, bones, feet, axis, root
         spine = bones["spine"]
         for prop in ("position", "rotation", "scale"):
             motion.track(spine.path, prop, spine.rest[prop])
@@ -1266,7 +1275,7 @@ class Poser:
 
     def spine(self, clip, frame, ease="sineInOut", **pose):
         spine = self.b["spine"]
-        position, rotation, scale = spine_pose(spine.frame, self.feet, self.axis, root_offset=self.off, **pose)
+        position, rotation, scale = spine_pose(spine.frame, self.feet, self.axis, self.root, **pose)
         clip.key(spine.path, "position", frame, position, ease)
         clip.key(spine.path, "rotation", frame, rotation, ease)
         clip.key(spine.path, "scale", frame, scale, ease)
@@ -1290,8 +1299,7 @@ def blink(clip, lids_path, lid_scale, at, lashes_path=None, hold=2):
 
 def girl_motion(bones):
     m = Motion()
-    off = (GIRL_SIZE[0] / 2, GIRL_SIZE[1] / 2)
-    pose = Poser(m, bones, GIRL_FEET, 0, off)
+    pose = Poser(m, bones, GIRL_FEET, 0, bones["root"].frame)
     pose.turns("face", "hairBack", *LEFT_ARM, *RIGHT_ARM, LEFT_LEG[0], RIGHT_LEG[0], LEFT_LEG[1], RIGHT_LEG[1])
     face = bones["face"].path
     lids = f"{face}/eyelids"
@@ -1369,6 +1377,9 @@ def girl_motion(bones):
 
 BOY_SIZE = (400, 720)
 BOY_FEET = (0.0, -350.0)
+# Shown larger too, so he stays a match for the princess where they stand together (the main menu's
+# pair, the party, the park), yet with his head clear of the main menu's play button.
+BOY_SCALE = 1.65
 BOY_HIPS_AT = (0.0, -40.0)
 BOY_FACE_PIVOT = (0.0, 150.0)
 BOY_EYES = ((-28.0, 226.0), (28.0, 226.0))
@@ -1559,9 +1570,9 @@ BOY_RIGHT_LEG = RIGHT_LEG[:3]
 
 def build_boy(out):
     mk = Maker(out, "boy")
-    root = Bone.root("Boy", BOY_SIZE)
+    root = Bone.root("Boy", BOY_SIZE, BOY_SCALE)
     spine = root.bone("MainCenterBone", BOY_HIPS_AT)
-    bones = {"spine": spine}
+    bones = {"root": root, "spine": spine}
     for i, (side, names) in enumerate(((-1, BOY_LEFT_LEG), (1, BOY_RIGHT_LEG))):
         thigh, shin, boot = boy_leg_images(side)
         hip = spine.bone(names[0], BOY_HIPS[i])
@@ -1604,8 +1615,7 @@ def build_boy(out):
 
 def boy_motion(bones):
     m = Motion()
-    off = (BOY_SIZE[0] / 2, BOY_SIZE[1] / 2)
-    pose = Poser(m, bones, BOY_FEET, 1, off)
+    pose = Poser(m, bones, BOY_FEET, 1, bones["root"].frame)
     pose.turns("face", *LEFT_ARM, *RIGHT_ARM, BOY_LEFT_LEG[0], BOY_RIGHT_LEG[0], BOY_LEFT_LEG[1], BOY_RIGHT_LEG[1])
     face = bones["face"].path
     lids = f"{face}/eyelids"

@@ -812,9 +812,45 @@ FACE_K = 0.92  # head units to portrait pixels
 FACE_HEAD_AT = (0, -4)  # the head's middle from the portrait's middle, pixels (y down)
 
 
+# Hearts and stars sewn along the bubble's lower edge (popup space, y up: kind, x, y, size, colour or
+# None for a paler ring colour). Nothing rises above the bubble: the popup comes down in front of
+# whoever stands beside it (the princess by the rack, the assistant), and above the bubble is where
+# their faces are.
+DECORATIONS = [
+    ("heart", 554, 16, 24, (255, 110, 170)),
+    ("star", 514, 15, 12, GOLD),
+    ("heart", 470, 12, 14, (255, 160, 200)),
+    ("star", 214, 16, 10, GOLD),
+    ("star", 248, 11, 7, None),
+]
+
+
+def decoration_points(kind, x, y, size):
+    """The outline of one decoration in the popup image's rows (y down)."""
+    row = POPUP_SIZE[1] - y
+    return heart_points(x, row, size) if kind == "heart" else star_points(x, row, size, size * 0.45)
+
+
+def check_decorations():
+    """Every decoration keeps below the bubble's top edge, off the writing and inside the image."""
+    w, h = POPUP_SIZE
+    ax0, ay0, ax1, ay1 = WRITING_AREA
+    grow = 3  # the outline
+    for kind, x, y, size, _ in DECORATIONS:
+        pts = decoration_points(kind, x, y, size)
+        left, right = min(p[0] for p in pts) - grow, max(p[0] for p in pts) + grow
+        low, high = h - max(p[1] for p in pts) - grow, h - min(p[1] for p in pts) + grow
+        if left < 0 or right > w or low < 0 or high > h:
+            raise GeneratorError(f"the popups' {kind} at ({x}, {y}) runs out of the image")
+        if high > BUBBLE[3]:
+            raise GeneratorError(f"the popups' {kind} at ({x}, {y}) rises above the bubble")
+        if left < ax1 and right > ax0 and low < ay1 and high > ay0:
+            raise GeneratorError(f"the popups' {kind} at ({x}, {y}) lies on the writing")
+
+
 def bubble_image(ring):
     """The popup's picture: a big white speech bubble with a coloured rim and a soft shadow, a few
-    hearts and stars floating above it. The portrait is a sprite of its own."""
+    hearts and stars along its lower edge. The portrait is a sprite of its own."""
     w, h = POPUP_SIZE
     c = Canvas(w, h)
     x0, y0, x1, y1 = BUBBLE
@@ -830,12 +866,9 @@ def bubble_image(ring):
     c.line(tail + [tail[0]], INK, 8)
     c.polygon([(x0 + 10, top + 36), (x0 - 12, top + 2), (x0 + 36, top + 18)], ring)
     c.polygon([(x0 + 16, top + 30), (x0 + 2, top + 12), (x0 + 34, top + 24)], WHITE)
-    for kind, x, y, size, colour in (("heart", 470, 300, 30, (255, 110, 170)), ("star", 520, 250, 20, GOLD),
-                                     ("heart", 536, 320, 18, (255, 160, 200)), ("star", 404, 266, 14, GOLD),
-                                     ("star", 300, 312, 12, mix(ring, WHITE, 0.3))):
-        cy = h - y
-        pts = heart_points(x, cy, size) if kind == "heart" else star_points(x, cy, size, size * 0.45)
-        outlined(c, [("polygon", pts)], colour, width=3)
+    check_decorations()
+    for kind, x, y, size, colour in DECORATIONS:
+        outlined(c, [("polygon", decoration_points(kind, x, y, size))], colour or mix(ring, WHITE, 0.3), width=3)
     return c.image()
 
 

@@ -10,7 +10,13 @@ from PIL import Image
 from lib import particles
 from lib.draw import INK, WHITE, Canvas, outlined, save_png, star_points
 
-BUTTON_SIZE = 100
+# The menus put their round buttons as close as 60 points apart (home and sound in the shopping, the
+# cake making and the drive to the spa; 70 on the level map and in the face spa), so a button is 56
+# points across and neighbours never touch. That is too small for words, so each button says what it
+# does with its colour and one big icon.
+BUTTON_SIZE = 56
+# The icons were drawn for a button with a word under them; with the word gone they fill the face.
+ICON_GROW = 1.22
 
 # Saturated, far-apart colours so no two buttons on one menu bar look alike.
 HOME_BLUE = (52, 140, 235)
@@ -37,16 +43,56 @@ def shade(colour, factor):
     return tuple(max(0, min(255, int(round(c * factor)))) for c in colour[:3])
 
 
-def button_base(fill, label):
-    """A round candy button: dark rim, a darker lower edge that makes it look pressable, a shine on top
-    and the label across its lower part. The icon goes in the upper two thirds (centre near y 42)."""
+class Grid:
+    """Draws the icons, which are drawn on a 100-unit button (the level-up panel uses them as they
+    are), onto a canvas of another size: each point is moved from `centre` to the middle of the
+    button, grown by `grow`, and the whole 100 units shrunk to the canvas."""
+
+    def __init__(self, canvas, size, centre=(50, 50), grow=1.0):
+        self.c, self.k, self.centre, self.grow = canvas, size / 100, centre, grow
+
+    def _xy(self, x, y):
+        return ((50 + (x - self.centre[0]) * self.grow) * self.k, (50 + (y - self.centre[1]) * self.grow) * self.k)
+
+    def _len(self, v):
+        return v * self.grow * self.k
+
+    def circle(self, cx, cy, r, fill):
+        self.c.circle(*self._xy(cx, cy), self._len(r), fill)
+
+    def ellipse(self, x0, y0, x1, y1, fill):
+        self.c.ellipse(*self._xy(x0, y0), *self._xy(x1, y1), fill)
+
+    def rounded(self, x0, y0, x1, y1, radius, fill):
+        self.c.rounded(*self._xy(x0, y0), *self._xy(x1, y1), self._len(radius), fill)
+
+    def polygon(self, pts, fill):
+        self.c.polygon([self._xy(x, y) for x, y in pts], fill)
+
+    def line(self, pts, fill, width):
+        self.c.line([self._xy(x, y) for x, y in pts], fill, self._len(width))
+
+    def arc(self, cx, cy, r, start, end, fill, width):
+        self.c.arc(*self._xy(cx, cy), self._len(r), start, end, fill, self._len(width))
+
+
+def button_base(fill):
+    """A round candy button: dark rim, a darker lower edge that makes it look pressable and a shine on
+    top, on the 100-unit grid."""
     c = Canvas(BUTTON_SIZE, BUTTON_SIZE)
-    c.circle(50, 50, 48, INK)
-    c.circle(50, 50, 44, shade(fill, 0.72))
-    c.circle(50, 48, 42, fill)
-    c.ellipse(24, 12, 76, 34, (255, 255, 255, 80))
-    c.label(label, 50, 79, 13)
+    d = Grid(c, BUTTON_SIZE)
+    d.circle(50, 50, 49, INK)
+    d.circle(50, 50, 45, shade(fill, 0.72))
+    d.circle(50, 48, 43, fill)
+    d.ellipse(26, 11, 74, 31, (255, 255, 255, 80))
     return c
+
+
+def with_icon(c, centre, draw, grow=ICON_GROW):
+    """`draw` paints an icon drawn around `centre` on the 100-unit grid; it lands `grow` times larger
+    in the middle of the button (a touch above it, where the button's face is)."""
+    draw(Grid(c, BUTTON_SIZE, centre=(centre[0], centre[1] - 1), grow=grow))
+    return c.image()
 
 
 def house_icon(c):
@@ -83,38 +129,39 @@ def outlined_stroke(c, pts, colour):
     c.line(pts, colour, 4)
 
 
-def home_button():
-    c = button_base(HOME_BLUE, "HOME")
-    house_icon(c)
-    return c.image()
-
-
-def next_button():
-    c = button_base(NEXT_GREEN, "NEXT")
-    arrow_icon(c)
-    return c.image()
-
-
-def camera_button():
-    c = button_base(CAMERA_PINK, "PHOTO")
-    camera_icon(c)
-    return c.image()
-
-
-def sound_on_button():
-    c = button_base(SOUND_ORANGE, "ON")
+def sound_on_icon(c):
     speaker_icon(c)
     outlined_arc(c, 14, -50, 50)
     outlined_arc(c, 25, -50, 50)
-    return c.image()
 
 
-def sound_off_button():
-    c = button_base(SOUND_OFF_GREY, "OFF")
+def sound_off_icon(c):
     speaker_icon(c)
     outlined_stroke(c, [(56, 33), (76, 53)], CROSS_RED)
     outlined_stroke(c, [(76, 33), (56, 53)], CROSS_RED)
-    return c.image()
+
+
+# Each button names its icon's middle on the 100-unit grid.
+def home_button():
+    return with_icon(button_base(HOME_BLUE), (50, 40), house_icon)
+
+
+def next_button():
+    return with_icon(button_base(NEXT_GREEN), (49, 42), arrow_icon)
+
+
+def camera_button():
+    return with_icon(button_base(CAMERA_PINK), (50, 42.5), camera_icon)
+
+
+def sound_on_button():
+    # The waves reach further out than the other icons: a little smaller, so they keep off the rim.
+    return with_icon(button_base(SOUND_ORANGE), (45, 43), sound_on_icon, grow=1.12)
+
+
+def sound_off_button():
+    # The same middle as "on", so the speaker stays put when the button is pressed.
+    return with_icon(button_base(SOUND_OFF_GREY), (45, 43), sound_off_icon, grow=1.12)
 
 
 HAND_SIZE = (80, 100)
