@@ -82,6 +82,7 @@ bool ActivityScene::buildActivity(const ActivityRow& row, PhysicsWorld* physicsW
     addContent();
     if (row_.voiceLines) startVoiceLines();
     loadMenuItemImage();
+    if (row_.interstitial && row_.interstitialLast) loadInterAd(this, nullptr);
     return true;
 }
 
@@ -103,17 +104,22 @@ void ActivityScene::loadMenuItemImage() {
         nextItem = MenuItemImage::create("next.png", "next.png", leave);
         if (nextItem) nextItem->setPosition(*row_.next);
     }
+    if (row_.camera) {
+        cameraItem = MenuItemImage::create("camera.png", "camera.png", [this](Ref*) { forwardButtonTapped(); });
+        if (cameraItem) cameraItem->setPosition(*row_.camera);
+    }
     soundItem = getSoundButton(row_.sound);
 
     menu = Menu::create();
     for (MenuItem* item : {static_cast<MenuItem*>(homeItem), static_cast<MenuItem*>(nextItem),
-                           static_cast<MenuItem*>(soundItem)}) {
+                           static_cast<MenuItem*>(cameraItem), static_cast<MenuItem*>(soundItem)}) {
         if (item) menu->addChild(item);
     }
+    addMenuItems(menu);
     menu->setPosition({0, 0});
     addChild(menu, row_.menuZ);
 
-    if (row_.interstitial) loadInterAd(this, nullptr);
+    if (row_.interstitial && !row_.interstitialLast) loadInterAd(this, nullptr);
 
     addBlackStrip();
     if (exitMenu* panel = exitMenu::createExitMenu(menu, this)) {
@@ -126,6 +132,7 @@ void ActivityScene::eventHandler(Ref* sender) {
     auto* item = dynamic_cast<MenuItem*>(sender);
     if (!item) return;
     const bool home = item == homeItem;
+    if (!home && item != nextItem) return;
     const screens::Screen* target = home ? &screens::find(row_.homeScreen) : screens::firstOfLevel(getLevel() + 1);
     if (!target || !target->create) {
         // A screen not in the game yet: the press is heard and nothing else happens.

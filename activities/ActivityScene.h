@@ -36,8 +36,10 @@ struct ActivityRow {
     ScreenId screen{};         // its entry in the screen table: its level, where next and hand-overs lead
     bool physics = true;       // made in a scene with a physics world and an edge box
     bool interstitial = true;  // puts the ad-loading overlay up while it is built
+    bool interstitialLast = false;  // ...as the very last step of building, after the menu
     tl::Vec2 home, sound;
     std::optional<tl::Vec2> next;  // none: no next button (the park)
+    std::optional<tl::Vec2> camera = std::nullopt;  // the photo button, between next and sound: `forwardButtonTapped`
     int menuZ = 6;
     bool levelUpPanel = false; // ends its level with the level-up panel; otherwise it hands over
     const char* menuSound = "sounds/selection.mp3";
@@ -58,8 +60,10 @@ public:
     void setPhyWorld(tl::PhysicsWorld* world);
     // The menu, the overlay, the black strip and the exit panel.
     void loadMenuItemImage();
-    // Home and next.
-    void eventHandler(tl::Ref* sender);
+    // Home and next (a screen with more buttons handles its own and hands these on).
+    virtual void eventHandler(tl::Ref* sender);
+    // The photo button's press; screens with one take the photo.
+    virtual void forwardButtonTapped() {}
 
     virtual bool onTouchBegan(tl::Touch* touch, tl::Event* event);
     virtual void onTouchMoved(tl::Touch* touch, tl::Event* event);
@@ -76,6 +80,7 @@ public:
     tl::Menu* getMenu() const { return menu; }
     tl::MenuItemImage* getHomeItem() const { return homeItem; }
     tl::MenuItemImage* getNextItem() const { return nextItem; }
+    tl::MenuItemImage* getCameraItem() const { return cameraItem; }
     tl::PhysicsWorld* getPhysicsWorld() const { return world; }
     tl::ParticleSystem* getBurst() const { return burst; }
     tl::ParticleSystem* getFingerSparkle() const { return fingerSparkle; }
@@ -101,6 +106,9 @@ protected:
     bool buildActivity(const ActivityRow& row, tl::PhysicsWorld* physicsWorld);
     // The screen's own content; the row is in place when it runs.
     virtual void addContent() = 0;
+    // Buttons of the screen's own, once home, next, the photo and the sound button are in the menu
+    // and before the menu goes on the layer.
+    virtual void addMenuItems(tl::Menu*) {}
     // The pointer hand bobbing forever (hidden until a step shows it), the burst and the finger
     // sparkle, both stopped.
     tl::Sprite* makePointerHand(tl::Vec2 position, int z);
@@ -121,6 +129,7 @@ protected:
     tl::Menu* menu = nullptr;  // not owned: all in this layer's tree
     tl::MenuItemImage* homeItem = nullptr;
     tl::MenuItemImage* nextItem = nullptr;
+    tl::MenuItemImage* cameraItem = nullptr;
     tl::PhysicsWorld* world = nullptr;
     tl::Sprite* pointerHand = nullptr;
     tl::ParticleSystem* burst = nullptr;
@@ -131,13 +140,14 @@ private:
 };
 
 // An activity screen is its row and its content: the operations every screen has come from here.
-// Self provides `static const ActivityRow& row()` and `addContent()`.
-template <typename Self>
-class ActivityScreen : public ActivityScene {
+// Self provides `static const ActivityRow& row()` and `addContent()`; Base is the skeleton or a
+// skeleton with more in it (the wardrobe).
+template <typename Self, typename Base = ActivityScene>
+class ActivityScreen : public Base {
 public:
-    static tl::Scene* createScene() { return sceneFor<Self>(Self::row()); }
+    static tl::Scene* createScene() { return ActivityScene::sceneFor<Self>(Self::row()); }
     static Self* create(tl::PhysicsWorld* world) { return tl::makeAutoreleased<Self>(world); }
-    bool init(tl::PhysicsWorld* world) { return buildActivity(Self::row(), world); }
+    bool init(tl::PhysicsWorld* world) { return this->buildActivity(Self::row(), world); }
 };
 
 template <typename T>

@@ -45,13 +45,6 @@ Node* placeFile(Node* parent, const char* file, Vec2 position, int z) {
     return node;
 }
 
-Timeline* runTimeline(Node* node, const char* file) {
-    if (!node) return nullptr;
-    Timeline* timeline = loadTimeline(file);
-    if (timeline) node->runAction(timeline);
-    return timeline;
-}
-
 }  // namespace
 
 const ActivityRow& GamePlayScenePlaying::row() { return kRow; }

@@ -4,9 +4,12 @@
 
 #include <array>
 
+#include "activities/GamePlaySceneGivingDressSize.h"
+#include "activities/GamePlaySceneGirlDressUp.h"
 #include "activities/GamePlaySceneGoingForCakeShop.h"
 #include "activities/GamePlaySceneGoingForSpa.h"
 #include "activities/GamePlaySceneGoingShop.h"
+#include "activities/GamePlaySceneMakeUp.h"
 #include "activities/GamePlayScenePlaying.h"
 #include "frontend/GamePlaySceneSelection.h"
 #include "frontend/MainMenu.h"
@@ -26,7 +29,7 @@ constexpr std::array kScreens{
     Screen{GamePlaySceneSelection, "GamePlaySceneSelection", &::GamePlaySceneSelection::createScene, 0},
     Screen{GamePlayScenePlaying, "GamePlayScenePlaying", &::GamePlayScenePlaying::createScene, 1},
     Screen{GamePlaySceneGoingShop, "GamePlaySceneGoingShop", &::GamePlaySceneGoingShop::createScene, 2},
-    Screen{GamePlaySceneGivingDressSize, "GamePlaySceneGivingDressSize", nullptr, 2},
+    Screen{GamePlaySceneGivingDressSize, "GamePlaySceneGivingDressSize", &::GamePlaySceneGivingDressSize::createScene, 2},
     Screen{GamePlaySceneGoingForCakeShop, "GamePlaySceneGoingForCakeShop", &::GamePlaySceneGoingForCakeShop::createScene, 3},
     Screen{GamePlaySceneShopping, "GamePlaySceneShopping", nullptr, 3},
     Screen{GamePlaySceneCakeMaking, "GamePlaySceneCakeMaking", nullptr, 3},
@@ -34,8 +37,8 @@ constexpr std::array kScreens{
     Screen{GamePlaySceneSpa, "GamePlaySceneSpa", nullptr, 4},
     Screen{GamePlaySceneRoyalBath, "GamePlaySceneRoyalBath", nullptr, 5},
     Screen{GamePlaySceneHandSpa, "GamePlaySceneHandSpa", nullptr, 6},
-    Screen{GamePlaySceneMakeUp, "GamePlaySceneMakeUp", nullptr, 7},
-    Screen{GamePlaySceneGirlDressUp, "GamePlaySceneGirlDressUp", nullptr, 8},
+    Screen{GamePlaySceneMakeUp, "GamePlaySceneMakeUp", &::GamePlaySceneMakeUp::createScene, 7},
+    Screen{GamePlaySceneGirlDressUp, "GamePlaySceneGirlDressUp", &::GamePlaySceneGirlDressUp::createScene, 8},
     Screen{GamePlaySceneBirthDayCelebration, "GamePlaySceneBirthDayCelebration", nullptr, 9},
     Screen{GamePlayScenePark, "GamePlayScenePark", nullptr, 10},
 };

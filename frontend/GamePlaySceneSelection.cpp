@@ -31,11 +31,8 @@ constexpr float kLevelStartDelay = 1.5f;
 
 // The file's timeline, run on the node and playing `animation` looped.
 Timeline* playTimeline(Node* node, const std::string& file, const char* animation) {
-    if (!node) return nullptr;
-    Timeline* timeline = loadTimeline(file);
-    if (!timeline) return nullptr;
-    node->runAction(timeline);
-    if (animation) timeline->play(animation, true);
+    Timeline* timeline = runTimeline(node, file);
+    if (timeline && animation) timeline->play(animation, true);
     return timeline;
 }
 
@@ -109,7 +106,7 @@ void GamePlaySceneSelection::addContent() {
 void GamePlaySceneSelection::levelButtonTouched(int n, Node* button) {
     selectedLevel = n - 1;
     Music::playEffect("sounds/selection.mp3");
-    log("position x = %f, y = %f", static_cast<double>(button->getPositionX()),
+    logDebug("position x = %f, y = %f", static_cast<double>(button->getPositionX()),
         static_cast<double>(button->getPositionY()));
     const screens::Screen* first = screens::firstOfLevel(n);
     // A level whose first screen is not in the game yet answers with the sound alone.

@@ -46,13 +46,6 @@ void place(Node* parent, Node* node, const Placement& p) {
     parent->addChild(node, p.z);
 }
 
-Timeline* attach(Node* node, const char* file) {
-    if (!node) return nullptr;
-    Timeline* timeline = loadTimeline(file);
-    if (timeline) node->runAction(timeline);
-    return timeline;
-}
-
 // One animation of a timeline, as a step of a loop.
 std::function<void()> playOnce(Timeline*& timeline, const char* animation) {
     return [&timeline, animation] {
@@ -127,13 +120,13 @@ void MainMenu::onEnter() {
     place(this, title, kTitle);
     waitingToBePlaced.clear();
 
-    girlTimeline = attach(girl, "girl.csb");
-    moreFunTimeline = attach(moreFunButton, "MoreFunAnimation.csb");
+    girlTimeline = runTimeline(girl, "girl.csb");
+    moreFunTimeline = runTimeline(moreFunButton, "MoreFunAnimation.csb");
     if (moreFunTimeline) moreFunTimeline->play("textAnimation", true);
-    playTimeline = attach(playButton, "playButtonAnimation.csb");
+    playTimeline = runTimeline(playButton, "playButtonAnimation.csb");
     if (playTimeline) playTimeline->play("playButtonCome", false);
-    boyTimeline = attach(boy, "Boy.csb");
-    titleTimeline = attach(title, "TitleAnimation.csb");
+    boyTimeline = runTimeline(boy, "Boy.csb");
+    titleTimeline = runTimeline(title, "TitleAnimation.csb");
     if (titleTimeline) titleTimeline->gotoFrameAndPause(0);
 
     girlEye = girl ? findByPath(girl, "MainCenterBone/faceBone/eyelensBone/eyelens") : nullptr;

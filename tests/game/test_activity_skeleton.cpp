@@ -15,14 +15,10 @@
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/store/Settings.h"
 #include "support/Harness.h"
+#include "support/NamedCase.h"
 
 using namespace tl;
 using test::centreOf;
-
-namespace screens {
-// A failing case names its screen.
-void PrintTo(const Screen* screen, std::ostream* out) { *out << (screen ? screen->className : "none"); }
-}  // namespace screens
 
 namespace {
 

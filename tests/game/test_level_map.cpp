@@ -11,6 +11,7 @@
 #include "activities/GamePlaySceneGoingForSpa.h"
 #include "activities/GamePlaySceneGoingShop.h"
 #include "activities/GamePlayScenePlaying.h"
+#include "common/Screens.h"
 #include "common/SettingsKeys.h"
 #include "engine/editor/NodeLookup.h"
 #include "engine/nodes/ParticleSystem.h"
@@ -96,7 +97,11 @@ TEST_F(LevelMapTest, WithTheExitPanelOpenALevelPressIsOnlyHeard) {
 }
 
 TEST_F(LevelMapTest, ALevelNotInTheGameYetIsOnlyHeard) {
-    press(7);
+    int unbuilt = 0;  // the last level whose first screen is not in the game yet
+    for (int level = 1; level <= screens::kLevels; ++level)
+        if (!screens::firstOfLevel(level)->create) unbuilt = level;
+    if (unbuilt == 0) GTEST_SKIP() << "every level is in the game";
+    press(unbuilt);
     EXPECT_TRUE(map->isMapReady());
     h.advance(2);
     EXPECT_EQ(h.runningLayer<GamePlaySceneSelection>(), map);

@@ -1,10 +1,13 @@
 // A row of a case table prints as its `name`, so a failing parameterised case names itself in the
 // test list and in the failure, not as the row's raw bytes. A test file brings it in with
-// `using test::PrintTo;` in the namespace of its rows.
+// `using test::PrintTo;` in the namespace of its rows. A screen of the screen table prints as its
+// class.
 #pragma once
 
 #include <concepts>
 #include <ostream>
+
+#include "common/Screens.h"
 
 namespace test {
 
@@ -17,3 +20,7 @@ void PrintTo(const Row& row, std::ostream* out) {
 }
 
 }  // namespace test
+
+namespace screens {
+inline void PrintTo(const Screen* screen, std::ostream* out) { *out << (screen ? screen->className : "none"); }
+}  // namespace screens
