@@ -203,11 +203,10 @@ void ActivityScene::handOverToFollowing() {
         logTagged("activity", "the screen after %s is not built yet", screens::find(row_.screen).className);
         return;
     }
-    Scene* next = screens::create(following);
-    if (!next) return;
     Music::stopAllEffect();
+    // Before the next screen is built, so its own listeners are untouched.
     EventDispatcher::instance().removeAllEventListeners();
-    runWithInterScene(next);
+    runWithInterScene(screens::create(following));
 }
 
 void ActivityScene::finishLevel() {

@@ -309,6 +309,9 @@ public:
             double wait = pacer.waitBefore(networkPending(), director->getTotalTime(), kStep, wallSeconds());
             if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
             step(kStep);
+            // A photo taken in this frame is written before the next one, so its completion comes at
+            // the same game time on every run of a script, however long the encoding takes.
+            tl::waitForCaptureWorkers();
         }
         // A last "shot" or "dump" at the very end still runs.
         if (runner && !stopped()) runner->runDue(frame);

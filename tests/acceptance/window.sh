@@ -27,27 +27,8 @@ fail() {
 }
 rm -rf "$out"
 
-# Mesa's GL drivers and libdbus keep some allocations to the end of the process; they are not ours to
-# free. Under ASan the driver is preloaded (after the ASan runtime, which must come first), so SDL's
-# unloading it at exit leaves it mapped and LeakSanitizer can tell its leaks by library name.
-export LSAN_OPTIONS="suppressions=$here/gpu-driver.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-window_preload=""
-asan_runtime=$(ldd "$bin" | awk '/libasan\.so/ { print $3 }')
-if [ -n "$asan_runtime" ]; then
-  glx=$(ldconfig -p | awk '/libGLX_mesa\.so\.0 / { print $NF; exit }')
-  window_preload=$asan_runtime
-  for lib in "$glx" "${glx%/*}/dri/swrast_dri.so"; do
-    [ -n "$lib" ] && [ -f "$lib" ] && window_preload="$window_preload:$lib"
-  done
-fi
-
-# A display of its own: Xvfb picks a free number and says which (no race with other displays).
-command -v Xvfb >/dev/null || fail "Xvfb is not installed (scripts/deps.sh installs xvfb)"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-display=:$(tr -d '\n' <"$work/display")
+. "$here/display.sh"
+start_display "$work" "$bin"
 
 # The launch flow's input, with shots at moments away from any change on screen.
 {

@@ -9,6 +9,7 @@
 #include "activities/GamePlaySceneGoingForSpa.h"
 #include "common/Screens.h"
 #include "engine/nodes/Menu.h"
+#include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/ProgressBar.h"
 #include "engine/nodes/Sprite.h"
 #include "support/Harness.h"
@@ -96,6 +97,13 @@ TEST_P(DriveTest, TheDriveTakesFiveSecondsAndTheSecondTapLetsThePrincessOut) {
     h.advance(2);
     if (following->create) {
         EXPECT_EQ(h.runningScreenName(), following->className);
+        // ...and that screen hears the finger: its listeners came after the drive's went.
+        auto* next = h.runningLayer<ActivityScene>();
+        ASSERT_NE(next, nullptr);
+        ASSERT_NE(next->getFingerSparkle(), nullptr);
+        h.touchDown({320, 300});
+        EXPECT_TRUE(next->getFingerSparkle()->isActive());
+        h.touchUp({320, 300});
     } else {
         EXPECT_EQ(h.runningLayer<DriveScene>(), scene);
         EXPECT_EQ(h.countLog(std::string("the screen after ") + screens::find(GetParam().screen).className +

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Levels 2, 7 and 8 played through by the real program from the level map, by selectors, headless or
+# in a window on a virtual display: the tailor after the drive, the makeup table and the dressing
+# room, each with an item from both pages of the panel, the photo and next. The photo in the writable
+# folder shows the frame and none of the buttons, the simulated ad host copies it into the gallery,
+# and the buttons are back afterwards.
+#
+#   wardrobe_levels.sh TESSALOO PYTHON headless|window
+set -euo pipefail
+bin=$1
+python=$2
+mode=$3
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+xvfb_pid=""
+trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*"
+  for f in "$work"/*.err "$work"/xvfb.log; do [ -f "$f" ] && { echo "--- $f"; tail -30 "$f"; }; done
+  exit 1
+}
+
+run=(--headless)
+if [ "$mode" = window ]; then
+  . "$here/display.sh"
+  start_display "$work" "$bin"
+  run=()
+fi
+
+# level, script, the screens in order (the party after the dressing room joins with its level).
+levels=(
+  "two level-two.txt GamePlaySceneSelection GamePlaySceneGoingShop GamePlaySceneGivingDressSize GamePlaySceneGoingForCakeShop"
+  "seven level-seven.txt GamePlaySceneSelection GamePlaySceneMakeUp GamePlaySceneGirlDressUp"
+  "eight level-eight.txt GamePlaySceneSelection GamePlaySceneGirlDressUp"
+)
+for row in "${levels[@]}"; do
+  read -r name script expected <<<"$row"
+  dir=$work/$name
+  mkdir -p "$dir/shots"
+  if [ "$mode" = window ]; then
+    DISPLAY=$display SDL_VIDEODRIVER=x11 LD_PRELOAD=$window_preload timeout 180 "$bin" --ads off --seed 5 \
+      --start GamePlaySceneSelection --data "$dir/data" --gallery "$dir/gallery" --script "$here/scripts/$script" \
+      --trace "$dir/trace.jsonl" --shots "$dir/shots" 2>"$work/$name.err" || fail "level $name: the window run did not end well"
+  else
+    "$bin" "${run[@]}" --ads off --seed 5 --start GamePlaySceneSelection --data "$dir/data" --gallery "$dir/gallery" \
+      --script "$here/scripts/$script" --trace "$dir/trace.jsonl" --shots "$dir/shots" 2>"$work/$name.err" \
+      || fail "level $name: the run did not end well"
+  fi
+  trace=$dir/trace.jsonl
+  order=$(grep -o '"event":"scene","class":"[A-Za-z]*"' "$trace" | sed 's/.*"class":"//; s/"//' | tr '\n' ' ')
+  [ "$order" = "${expected//  / } " ] || fail "level $name: screens $order"
+  grep -q '"event":"unmatched"' "$trace" && fail "level $name: a tap found nothing to tap: $(grep unmatched "$trace")"
+  grep -q '"event":"missing-asset"' "$trace" && fail "level $name: a missing asset"
+  [ "$(grep -c '"calling_method_name":"savePhoto"' "$trace")" = 1 ] || fail "level $name: not one savePhoto"
+  photo=$dir/data/GalleryImageName.png
+  [ -s "$photo" ] || fail "level $name: no photo in the writable folder"
+  copies=("$dir"/gallery/*.png)
+  [ ${#copies[@]} = 1 ] && cmp -s "$photo" "${copies[0]}" || fail "level $name: the gallery has no copy of the photo"
+  "$python" -B - "$dir/shots/dressed.png" "$photo" "$dir/shots/after-photo.png" <<'PY' || fail "level $name: the photo"
+import sys
+from PIL import Image, ImageChops, ImageStat
+
+before, photo, after = (Image.open(p).convert("RGB") for p in sys.argv[1:4])
+assert before.size == photo.size == after.size, (before.size, photo.size, after.size)
+w, h = photo.size
+sx, sy = w / 640, h / 960
+
+def differs(a, b, box):
+    box = tuple(round(v) for v in (box[0] * sx, box[1] * sy, box[2] * sx, box[3] * sy))
+    return sum(ImageStat.Stat(ImageChops.difference(a.crop(box), b.crop(box))).mean) / 3
+
+# Home sits at (60, 860) in every one of these screens: 100 points from the top of the picture.
+home = (40, 80, 80, 120)
+frame = (0, 300, 14, 660)  # the frame's left edge, away from the menus
+assert differs(before, photo, home) > 20, "the home button is in the photo"
+assert differs(before, photo, frame) > 20, "the photo has no frame"
+assert differs(before, after, home) < 8, "the buttons did not come back after the photo"
+PY
+  echo "level $name: ok"
+done
+echo "wardrobe levels ($mode): ok"
