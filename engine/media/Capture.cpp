@@ -43,11 +43,17 @@ State& state() {
     return *s;
 }
 
+CaptureDone& observer() {
+    static CaptureDone* o = new CaptureDone();
+    return *o;
+}
+
 void deliver(uint64_t id, bool ok) {
     auto it = state().jobs.find(id);
     if (it == state().jobs.end()) return;  // dropped by a reset
     Job job = std::move(it->second);
     state().jobs.erase(it);
+    if (observer()) observer()(ok, job.path);
     if (job.done) job.done(ok, job.path);
 }
 
@@ -126,6 +132,8 @@ void frameDrawn(uint64_t id, RenderBackend& backend) {
 }
 
 }  // namespace
+
+void setCaptureObserver(CaptureDone o) { observer() = std::move(o); }
 
 void captureScreen(CaptureDone done, const std::string& fileName) {
     uint64_t id = state().nextId++;

@@ -16,6 +16,10 @@ using CaptureDone = std::function<void(bool ok, const std::string& fullPath)>;
 // still be written if the encoder had already started).
 void captureScreen(CaptureDone done, const std::string& fileName);
 
+// Told of every capture as it completes, before its own `done` (a scripted run traces them); empty:
+// nobody. Main loop only.
+void setCaptureObserver(CaptureDone observer);
+
 // Blocks until every encoder thread has finished; their completions still wait for the main loop.
 // Call before the writable folder goes away (shutdown, the end of a test).
 void waitForCaptureWorkers();

@@ -559,6 +559,10 @@ int main(int argc, char** argv) {
     settings.setWriteObserver([&trace](const std::string& key, const std::string& value) {
         trace.event("setting", {{"key", key}, {"value", value, true}});
     });
+    // The game's own photos, as QA sees them: where each went and whether it was written.
+    tl::setCaptureObserver([&trace](bool ok, const std::string& path) {
+        trace.event("capture", {{"file", path}, {"ok", ok ? "true" : "false", true}});
+    });
 
     desktop::DesktopPlatform platform;
     platform.trace = &trace;
@@ -614,6 +618,7 @@ int main(int argc, char** argv) {
     tl::network::HttpClient::destroyInstance();
     settings.flush();
     settings.setWriteObserver(nullptr);
+    tl::setCaptureObserver(nullptr);
     director->reset();
     platform.adHost = nullptr;
     tl::AudioEngine::setBackend(nullptr);

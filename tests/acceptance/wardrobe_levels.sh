@@ -52,6 +52,7 @@ for row in "${levels[@]}"; do
   grep -q '"event":"unmatched"' "$trace" && fail "level $name: a tap found nothing to tap: $(grep unmatched "$trace")"
   grep -q '"event":"missing-asset"' "$trace" && fail "level $name: a missing asset"
   [ "$(grep -c '"calling_method_name":"savePhoto"' "$trace")" = 1 ] || fail "level $name: not one savePhoto"
+  grep -q '"event":"capture","file":"[^"]*/GalleryImageName.png","ok":true' "$trace" || fail "level $name: no capture traced"
   photo=$dir/data/GalleryImageName.png
   [ -s "$photo" ] || fail "level $name: no photo in the writable folder"
   copies=("$dir"/gallery/*.png)
