@@ -6,6 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Random.h"
+#include "engine/editor/SceneLoader.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/media/TextureCache.h"
 #include "engine/nodes/Menu.h"
@@ -26,6 +27,23 @@ constexpr int kExitPanelGlobalZ = 20;
 constexpr int kLevelUpZ = 20;
 
 }  // namespace
+
+Sprite* ActivityScene::placeSprite(Node* parent, const std::string& image, Vec2 position, int z) {
+    Sprite* sprite = parent ? Sprite::create(image) : nullptr;
+    if (!sprite) return nullptr;
+    sprite->setPosition(position);
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
+Node* ActivityScene::placeFile(Node* parent, const std::string& file, Vec2 position, int z, float scale) {
+    Node* node = parent ? loadScene(file) : nullptr;
+    if (!node) return nullptr;
+    node->setPosition(position);
+    node->setScale(scale);
+    parent->addChild(node, z);
+    return node;
+}
 
 ProgressBar* ActivityScene::makeTextLine(Node* popup, const std::string& image, Vec2 position) {
     if (!popup) return nullptr;

@@ -68,7 +68,7 @@ public:
     virtual bool onTouchBegan(tl::Touch* touch, tl::Event* event);
     virtual void onTouchMoved(tl::Touch* touch, tl::Event* event);
     virtual void onTouchEnded(tl::Touch* touch, tl::Event* event);
-    void onTouchCancelled(tl::Touch* touch, tl::Event* event);
+    virtual void onTouchCancelled(tl::Touch* touch, tl::Event* event);
     void onAcceleration(tl::Acceleration* acceleration, tl::Event* event);
     bool onContactBegin(tl::PhysicsContact& contact);
     bool onContactPreSolve(tl::PhysicsContact& contact);
@@ -91,6 +91,10 @@ public:
     static constexpr tl::Vec2 kPopupShown{35.5f, 291.74f};
 
 protected:
+    // A sprite of the image, or an editor file's tree, placed on `parent` at z; null (and nothing
+    // added) when it does not load.
+    static tl::Sprite* placeSprite(tl::Node* parent, const std::string& image, tl::Vec2 position, int z);
+    static tl::Node* placeFile(tl::Node* parent, const std::string& file, tl::Vec2 position, int z, float scale = 1);
     // A line of a speech popup that is "written" from left to right: the image in a bar that goes
     // from 0 % to 100 %, added to the popup at z 6.
     static tl::ProgressBar* makeTextLine(tl::Node* popup, const std::string& image, tl::Vec2 position);

@@ -47,23 +47,6 @@ constexpr Vec2 kButterflyStart{-200, 807};
 constexpr Vec2 kButterflyChildOffsets[3] = {{-45, -27}, {-115, 107}, {-163, -27}};
 constexpr float kPulse = 0.3f;
 
-Sprite* placeSprite(Node* parent, const std::string& image, Vec2 position, int z) {
-    Sprite* sprite = Sprite::create(image);
-    if (!sprite) return nullptr;
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
-Node* placeFile(Node* parent, const char* file, Vec2 position, float scale, int z) {
-    Node* node = loadScene(file);
-    if (!node) return nullptr;
-    node->setPosition(position);
-    node->setScale(scale);
-    parent->addChild(node, z);
-    return node;
-}
-
 void playClip(Timeline* timeline, const char* clip) {
     if (timeline) timeline->play(clip, false);
 }
@@ -81,14 +64,14 @@ Node* GamePlaySceneGivingDressSize::getAppliedItem(int category) const {
 void GamePlaySceneGivingDressSize::addContent() {
     addShop();
 
-    girl = placeFile(this, "girl.csb", {205.83f, 528.55f}, 0.35f, 2);
+    girl = placeFile(this, "girl.csb", {205.83f, 528.55f}, 2, 0.35f);
     if (Timeline* timeline = runTimeline(girl, "girl.csb")) timeline->play("NewHandAnimation", true);
     if (girl) {
         eyeLens = findByPath(girl, "MainCenterBone/faceBone/eyelensBone/eyelens");
         if (eyeLens) eyeRest = eyeLens->getPosition();
     }
 
-    measuringPopup = placeFile(this, "GiveingDressPopUP.csb", {344.53f, 388.19f}, 0.7f, 2);
+    measuringPopup = placeFile(this, "GiveingDressPopUP.csb", {344.53f, 388.19f}, 2, 0.7f);
     popupTimeline = runTimeline(measuringPopup, "GiveingDressPopUP.csb");
     if (popupTimeline) popupTimeline->gotoFrameAndPause(0);
 

@@ -37,14 +37,6 @@ constexpr unsigned kEndless = static_cast<unsigned>(-1);
 // Her walks, so a new one never adds to the end of the last.
 constexpr int kWalkTag = 31;
 
-Node* placeFile(Node* parent, const char* file, Vec2 position, int z) {
-    Node* node = loadScene(file);
-    if (!node) return nullptr;
-    node->setPosition(position);
-    parent->addChild(node, z);
-    return node;
-}
-
 }  // namespace
 
 const ActivityRow& GamePlayScenePlaying::row() { return kRow; }

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "activities/GamePlaySceneCakeMaking.h"
 #include "activities/GamePlaySceneGivingDressSize.h"
 #include "activities/GamePlaySceneGirlDressUp.h"
 #include "activities/GamePlaySceneGoingForCakeShop.h"
@@ -11,6 +12,8 @@
 #include "activities/GamePlaySceneGoingShop.h"
 #include "activities/GamePlaySceneMakeUp.h"
 #include "activities/GamePlayScenePlaying.h"
+#include "activities/GamePlaySceneShopping.h"
+#include "activities/GamePlaySceneSpa.h"
 #include "frontend/GamePlaySceneSelection.h"
 #include "frontend/MainMenu.h"
 #include "frontend/Policy.h"
@@ -31,10 +34,10 @@ constexpr std::array kScreens{
     Screen{GamePlaySceneGoingShop, "GamePlaySceneGoingShop", &::GamePlaySceneGoingShop::createScene, 2},
     Screen{GamePlaySceneGivingDressSize, "GamePlaySceneGivingDressSize", &::GamePlaySceneGivingDressSize::createScene, 2},
     Screen{GamePlaySceneGoingForCakeShop, "GamePlaySceneGoingForCakeShop", &::GamePlaySceneGoingForCakeShop::createScene, 3},
-    Screen{GamePlaySceneShopping, "GamePlaySceneShopping", nullptr, 3},
-    Screen{GamePlaySceneCakeMaking, "GamePlaySceneCakeMaking", nullptr, 3},
+    Screen{GamePlaySceneShopping, "GamePlaySceneShopping", &::GamePlaySceneShopping::createScene, 3},
+    Screen{GamePlaySceneCakeMaking, "GamePlaySceneCakeMaking", &::GamePlaySceneCakeMaking::createScene, 3},
     Screen{GamePlaySceneGoingForSpa, "GamePlaySceneGoingForSpa", &::GamePlaySceneGoingForSpa::createScene, 4},
-    Screen{GamePlaySceneSpa, "GamePlaySceneSpa", nullptr, 4},
+    Screen{GamePlaySceneSpa, "GamePlaySceneSpa", &::GamePlaySceneSpa::createScene, 4},
     Screen{GamePlaySceneRoyalBath, "GamePlaySceneRoyalBath", nullptr, 5},
     Screen{GamePlaySceneHandSpa, "GamePlaySceneHandSpa", nullptr, 6},
     Screen{GamePlaySceneMakeUp, "GamePlaySceneMakeUp", &::GamePlaySceneMakeUp::createScene, 7},

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# A level's script played in a window on a virtual display, as in its headless test: the screens in
+# the order given, every selector matched, nothing missing, the level-up panel's sound at the end.
+#
+#   level_in_window.sh TESSALOO SCRIPT SCREEN...
+set -euo pipefail
+bin=$1
+script=$2
+shift 2
+expected="$* "
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+xvfb_pid=""
+trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*"
+  for f in "$work"/*.err "$work"/xvfb.log; do [ -f "$f" ] && { echo "--- $f"; tail -30 "$f"; }; done
+  exit 1
+}
+. "$here/display.sh"
+start_display "$work" "$bin"
+DISPLAY=$display SDL_VIDEODRIVER=x11 LD_PRELOAD=$window_preload timeout 300 "$bin" --ads off --seed 5 \
+  --start GamePlaySceneSelection --data "$work/data" --script "$here/scripts/$script" --trace "$work/trace.jsonl" \
+  --shots "$work" 2>"$work/run.err" || fail "the window run did not end well"
+trace=$work/trace.jsonl
+order=$(grep -o '"event":"scene","class":"[A-Za-z]*"' "$trace" | sed 's/.*"class":"//; s/"//' | tr '\n' ' ')
+[ "$order" = "$expected" ] || fail "screens: $order"
+grep -q '"event":"unmatched"' "$trace" && fail "a selector found nothing: $(grep unmatched "$trace")"
+grep -q '"event":"missing-asset"' "$trace" && fail "a missing asset"
+grep -q '"file":"[^"]*/congratulation2.mp3"' "$trace" || fail "no level-up panel"
+echo "$script in a window: ok"
