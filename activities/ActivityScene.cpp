@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Random.h"
 #include "engine/editor/SceneLoader.h"
+#include "engine/editor/Timeline.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/media/TextureCache.h"
 #include "engine/nodes/Menu.h"
@@ -43,6 +44,16 @@ Node* ActivityScene::placeFile(Node* parent, const std::string& file, Vec2 posit
     node->setScale(scale);
     parent->addChild(node, z);
     return node;
+}
+
+Node* ActivityScene::placeScreenFile(const std::string& file, Timeline*& timeline) {
+    timeline = nullptr;
+    Node* root = placeFile(this, file, {0, 0}, 1);
+    if (!root) return nullptr;
+    root->setAnchorPoint({0, 0});
+    timeline = runTimeline(root, file);
+    if (timeline) timeline->gotoFrameAndPause(0);
+    return root;
 }
 
 ProgressBar* ActivityScene::makeTextLine(Node* popup, const std::string& image, Vec2 position) {

@@ -27,6 +27,7 @@ class ProgressBar;
 class Ref;
 class Scene;
 class Sprite;
+class Timeline;
 class Touch;
 struct Acceleration;
 struct PhysicsContact;
@@ -95,6 +96,9 @@ protected:
     // added) when it does not load.
     static tl::Sprite* placeSprite(tl::Node* parent, const std::string& image, tl::Vec2 position, int z);
     static tl::Node* placeFile(tl::Node* parent, const std::string& file, tl::Vec2 position, int z, float scale = 1);
+    // The screen's own editor file over the whole layer (at the origin, anchor (0, 0), z 1), its
+    // timeline rewound to frame 0 and paused in `timeline`; null (and no timeline) when it does not load.
+    tl::Node* placeScreenFile(const std::string& file, tl::Timeline*& timeline);
     // A line of a speech popup that is "written" from left to right: the image in a bar that goes
     // from 0 % to 100 %, added to the popup at z 6.
     static tl::ProgressBar* makeTextLine(tl::Node* popup, const std::string& image, tl::Vec2 position);

@@ -55,13 +55,8 @@ const GamePlaySceneCakeMaking::StepRow GamePlaySceneCakeMaking::kSteps[kStepCoun
 };
 
 void GamePlaySceneCakeMaking::addContent() {
-    sceneRoot = loadScene("CakeMakingScence.csb");
+    sceneRoot = placeScreenFile("CakeMakingScence.csb", rootTimeline);
     if (sceneRoot) {
-        sceneRoot->setPosition({0, 0});
-        sceneRoot->setAnchorPoint({0, 0});
-        addChild(sceneRoot, 1);
-        rootTimeline = runTimeline(sceneRoot, "CakeMakingScence.csb");
-        if (rootTimeline) rootTimeline->gotoFrameAndPause(0);
         for (int k = 1; k <= 7; ++k) ingredients[k - 1] = findByPath(sceneRoot, "workingitem" + std::to_string(k));
         for (int k = 1; k <= 3; ++k) shadows[k - 1] = findByPath(sceneRoot, "shadow" + std::to_string(k));
         girl = findByPath(sceneRoot, "girl1");

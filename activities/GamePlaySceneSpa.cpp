@@ -36,13 +36,8 @@ const ActivityRow& GamePlaySceneSpa::row() { return kRow; }
 Vec2 GamePlaySceneSpa::brushHome(int k) { return valid(k) ? kBrushHomes[k - 1] : Vec2{}; }
 
 void GamePlaySceneSpa::addContent() {
-    sceneRoot = loadScene(kSceneFile);
+    sceneRoot = placeScreenFile(kSceneFile, rootTimeline);
     if (sceneRoot) {
-        sceneRoot->setAnchorPoint({0, 0});
-        sceneRoot->setPosition({0, 0});
-        addChild(sceneRoot, 1);
-        rootTimeline = runTimeline(sceneRoot, kSceneFile);
-        if (rootTimeline) rootTimeline->gotoFrameAndPause(0);
         for (int k = 1; k <= 7; ++k) buttons[k - 1] = findByPath(sceneRoot, "Button" + std::to_string(k));
         for (int k = 1; k <= 2; ++k) brushes[k - 1] = findByPath(sceneRoot, "Brush" + std::to_string(k));
         rubTarget = findByPath(sceneRoot, "dummyMask");

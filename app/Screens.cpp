@@ -7,6 +7,7 @@
 #include "activities/GamePlaySceneCakeMaking.h"
 #include "activities/GamePlaySceneGivingDressSize.h"
 #include "activities/GamePlaySceneGirlDressUp.h"
+#include "activities/GamePlaySceneBirthDayCelebration.h"
 #include "activities/GamePlaySceneGoingForCakeShop.h"
 #include "activities/GamePlaySceneGoingForSpa.h"
 #include "activities/GamePlaySceneGoingShop.h"
@@ -14,6 +15,8 @@
 #include "activities/GamePlayScenePlaying.h"
 #include "activities/GamePlaySceneShopping.h"
 #include "activities/GamePlaySceneSpa.h"
+#include "activities/GamePlaySceneHandSpa.h"
+#include "activities/GamePlaySceneRoyalBath.h"
 #include "frontend/GamePlaySceneSelection.h"
 #include "frontend/MainMenu.h"
 #include "frontend/Policy.h"
@@ -38,11 +41,11 @@ constexpr std::array kScreens{
     Screen{GamePlaySceneCakeMaking, "GamePlaySceneCakeMaking", &::GamePlaySceneCakeMaking::createScene, 3},
     Screen{GamePlaySceneGoingForSpa, "GamePlaySceneGoingForSpa", &::GamePlaySceneGoingForSpa::createScene, 4},
     Screen{GamePlaySceneSpa, "GamePlaySceneSpa", &::GamePlaySceneSpa::createScene, 4},
-    Screen{GamePlaySceneRoyalBath, "GamePlaySceneRoyalBath", nullptr, 5},
-    Screen{GamePlaySceneHandSpa, "GamePlaySceneHandSpa", nullptr, 6},
+    Screen{GamePlaySceneRoyalBath, "GamePlaySceneRoyalBath", &::GamePlaySceneRoyalBath::createScene, 5},
+    Screen{GamePlaySceneHandSpa, "GamePlaySceneHandSpa", &::GamePlaySceneHandSpa::createScene, 6},
     Screen{GamePlaySceneMakeUp, "GamePlaySceneMakeUp", &::GamePlaySceneMakeUp::createScene, 7},
     Screen{GamePlaySceneGirlDressUp, "GamePlaySceneGirlDressUp", &::GamePlaySceneGirlDressUp::createScene, 8},
-    Screen{GamePlaySceneBirthDayCelebration, "GamePlaySceneBirthDayCelebration", nullptr, 9},
+    Screen{GamePlaySceneBirthDayCelebration, "GamePlaySceneBirthDayCelebration", &::GamePlaySceneBirthDayCelebration::createScene, 9},
     Screen{GamePlayScenePark, "GamePlayScenePark", nullptr, 10},
 };
 

@@ -13,6 +13,8 @@ namespace {
 // The latest "at": a day of game time. Anything later is a typo (no run lasts that long), and the
 // frame number must stay far inside a long.
 constexpr double kLatestAt = 24 * 3600;
+// A rub longer than ten minutes of moves is a typo, and would only fill memory.
+constexpr long kLongestRub = 36000;
 
 enum class Point { None, Read, Bad };
 
@@ -89,6 +91,27 @@ std::vector<ScriptLine> parseScript(const std::string& text, std::vector<ScriptE
         } else if (word == "move") {
             line.kind = ScriptLine::Kind::Move;
             ok = readPoint(in, line) == Point::Read;
+        } else if (word == "rub") {
+            // "rub A B N": N moves, one a frame, to A, B, A, B, ... (points or selectors).
+            ScriptLine there = line;
+            std::string count;
+            ok = readPoint(in, line) == Point::Read && readPoint(in, there) == Point::Read && (in >> count);
+            if (ok) {
+                char* end = nullptr;
+                const long n = std::strtol(count.c_str(), &end, 10);
+                if (*end || n < 1 || n > kLongestRub) {
+                    errors.push_back({number, "rub takes 1 to " + std::to_string(kLongestRub) + " moves, not " + count});
+                    continue;
+                }
+                line.kind = there.kind = ScriptLine::Kind::Move;
+                for (long i = 0; i < n; ++i) {
+                    ScriptLine move = i % 2 ? there : line;
+                    move.frame = line.frame + i;
+                    lines.push_back(std::move(move));
+                }
+                lastFrame = line.frame + n - 1;
+                continue;
+            }
         } else if (word == "up") {
             line.kind = ScriptLine::Kind::Up;
             ok = readPoint(in, line) != Point::Bad;  // optional: where the finger lifts

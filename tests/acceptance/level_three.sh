@@ -4,23 +4,9 @@
 # it comes free, until the shop hands over by itself), then the cake making's ten things in turn.
 #
 #   level_three.sh TESSALOO
-set -euo pipefail
-bin=$1
-scripts=$(cd "$(dirname "$0")" && pwd)/scripts
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; echo "--- trace"; tail -60 "$work/trace.jsonl"; echo "--- stderr"; tail -30 "$work/stderr.txt"; exit 1; }
-
-# No ads: the interstitials are over at once and take no taps.
-"$bin" --headless --ads off --seed 5 --start GamePlaySceneSelection --data "$work/data" \
-  --script "$scripts/level-three.txt" --trace "$work/trace.jsonl" --shots "$work" 2>"$work/stderr.txt" \
-  || fail "the run did not end well"
-trace=$work/trace.jsonl
-order=$(grep -o '"event":"scene","class":"[A-Za-z]*"' "$trace" | sed 's/.*"class":"//; s/"//' | tr '\n' ' ')
-expected="GamePlaySceneSelection GamePlaySceneGoingForCakeShop GamePlaySceneShopping GamePlaySceneCakeMaking "
-[ "$order" = "$expected" ] || fail "screens: $order"
-grep -q '"event":"unmatched"' "$trace" && fail "a selector found nothing: $(grep unmatched "$trace")"
-grep -q '"event":"missing-asset"' "$trace" && fail "a missing asset: $(grep missing-asset "$trace")"
+. "$(dirname "$0")/play_level.sh"
+play_level "$1" level-three.txt 5
+expect_screens GamePlaySceneSelection GamePlaySceneGoingForCakeShop GamePlaySceneShopping GamePlaySceneCakeMaking
 
 # The shop, up to the hand-over: each line once, six goods picked up and six in the trolley. The
 # cake making is built (and speaks its first line) as the shop hands over.
@@ -45,7 +31,5 @@ for sound in cakemakingstr floorstr sugar-pouring egg-crack milkstr pouring-milk
   [ -n "$line" ] || fail "$sound missing or out of order in the cake making"
   last=$line
 done
-for shot in popup girl-speaks in-the-trolley oven book panel; do
-  [ -s "$work/$shot.png" ] || fail "no screenshot $shot.png"
-done
+expect_shots popup girl-speaks in-the-trolley oven book panel
 echo "level three: ok"

@@ -31,7 +31,7 @@ fi
 levels=(
   "two level-two.txt GamePlaySceneSelection GamePlaySceneGoingShop GamePlaySceneGivingDressSize GamePlaySceneGoingForCakeShop"
   "seven level-seven.txt GamePlaySceneSelection GamePlaySceneMakeUp GamePlaySceneGirlDressUp"
-  "eight level-eight.txt GamePlaySceneSelection GamePlaySceneGirlDressUp"
+  "eight level-eight.txt GamePlaySceneSelection GamePlaySceneGirlDressUp GamePlaySceneBirthDayCelebration"
 )
 for row in "${levels[@]}"; do
   read -r name script expected <<<"$row"

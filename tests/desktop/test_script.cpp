@@ -96,6 +96,12 @@ TEST(ScriptTest, LinesThatBreakARuleAreRefused) {
         {"tap 5", "incomplete command"},
         {"up", nullptr},
         {"up 3 4", nullptr},
+        {"rub 1 2 3 4 0", "1 to 36000 moves, not 0"},
+        {"rub 1 2 3 4 36001", "not 36001"},  // ten minutes of moves at most
+        {"rub 1 2 3 4 5x", "not 5x"},
+        {"rub 1 2 3 4 -3", "not -3"},
+        {"rub 1 2 3 4", "incomplete command"},
+        {"rub 1 2 @ 5", "incomplete command"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -114,6 +120,29 @@ TEST(ScriptTest, LinesThatBreakARuleAreRefused) {
         EXPECT_EQ(lines[1].kind, Kind::Key);
         EXPECT_EQ(lines[1].frame, 61);
     }
+}
+
+// A rub is a run of moves, one a frame, back and forth, and the next line follows the last of them.
+TEST(ScriptTest, ARubIsMovesBackAndForthOneAFrame) {
+    std::vector<ScriptError> errors;
+    auto lines = parseScript("at 2 down @Sponge\nrub 10 20 @bubble 5\nup\nat 2.1 rub 1 1 2 2 1\n", errors);
+    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(lines.size(), 8u);
+    for (int i = 1; i <= 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lines[i].kind, Kind::Move);
+        EXPECT_EQ(lines[i].frame, 120 + i);
+        EXPECT_EQ(lines[i].lineNumber, 2);
+        EXPECT_EQ(lines[i].selector, i % 2 ? "" : "bubble");
+        if (i % 2) {
+            EXPECT_EQ(lines[i].point, (tl::Vec2{10, 20}));
+        }
+    }
+    EXPECT_EQ(lines[6].kind, Kind::Up);
+    EXPECT_EQ(lines[6].frame, 126);
+    EXPECT_EQ(lines[7].kind, Kind::Move);
+    EXPECT_EQ(lines[7].frame, 126);  // "at" a frame already taken: it runs in that frame
+    EXPECT_EQ(lines[7].point, (tl::Vec2{1, 1}));
 }
 
 TEST(ScriptTest, TheLatestAtIsADayOfFrames) {

@@ -166,7 +166,7 @@ TEST_F(LevelUpTest, TapsBeforeThePanelIsShownDoNothing) {
 }
 
 TEST_F(LevelUpTest, AButtonForAScreenNotInTheGameYetLeavesThePanelAsItIs) {
-    LevelUp* panel = finishLevel(9);
+    LevelUp* panel = finishLevel(10);
     ASSERT_NE(panel, nullptr);
     h.advance(1.5);
     const size_t listeners = EventDispatcher::instance().listenerCount();

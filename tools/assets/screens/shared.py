@@ -39,6 +39,22 @@ CREAM = (255, 249, 236)
 FRAME_GOLD = GOLD
 
 
+def sy(y, h=960):
+    """Screen points (y up) to image rows (y down)."""
+    return h - y
+
+
+def tiled_wall(width, height, tile, line, step=64):
+    """A bath-room wall of square tiles: the canvas to draw the room on."""
+    c = Canvas(width, height)
+    c.rect(0, 0, width, height, tile)
+    for x in range(0, width, step):
+        c.rect(x, 0, x + 2, height, line)
+    for y in range(0, height, step):
+        c.rect(0, y, width, y + 2, line)
+    return c
+
+
 def shade(colour, factor):
     return tuple(max(0, min(255, int(round(c * factor)))) for c in colour[:3])
 
@@ -65,6 +81,9 @@ class Grid:
 
     def rounded(self, x0, y0, x1, y1, radius, fill):
         self.c.rounded(*self._xy(x0, y0), *self._xy(x1, y1), self._len(radius), fill)
+
+    def rect(self, x0, y0, x1, y1, fill):
+        self.c.rect(*self._xy(x0, y0), *self._xy(x1, y1), fill)
 
     def polygon(self, pts, fill):
         self.c.polygon([self._xy(x, y) for x, y in pts], fill)

@@ -29,7 +29,7 @@ from lib import editor_scene as es
 from lib import sound, spoken
 from lib.draw import INK, WHITE, Canvas, outlined, save_png, star_points
 from lib.sound import SAMPLE_RATE, Note, note_freq
-from screens.shared import GOLD, CREAM, heart_points, shade
+from screens.shared import GOLD, CREAM, heart_points, shade, sy, tiled_wall
 
 SCREEN = (640, 960)
 W, H = SCREEN
@@ -81,20 +81,11 @@ HAIR = (150, 96, 50)
 SPOT = (150, 110, 140)
 
 
-def sy(y, h=H):
-    """Screen points (y up) to image rows (y down)."""
-    return h - y
-
 
 # --- the room --------------------------------------------------------------------------------------
 
 def room():
-    c = Canvas(W, H)
-    c.rect(0, 0, W, H, TILE)
-    for x in range(0, W, 64):
-        c.rect(x, 0, x + 2, H, TILE_LINE)
-    for y in range(0, H, 64):
-        c.rect(0, y, W, y + 2, TILE_LINE)
+    c = tiled_wall(W, H, TILE, TILE_LINE)
     # The bed: a wooden frame with a white sheet, its head end at the top.
     outlined(c, [("rounded", 200, sy(900), 560, sy(-20), 30)], WOOD, width=4)
     outlined(c, [("rounded", 214, sy(884), 546, sy(-20), 24)], SHEET, width=3)
