@@ -23,8 +23,6 @@ using namespace tl;
 
 namespace {
 
-constexpr int kExitPanelZ = 25;
-constexpr int kExitPanelGlobalZ = 20;
 constexpr int kLevelUpZ = 20;
 
 }  // namespace
@@ -151,10 +149,7 @@ void ActivityScene::loadMenuItemImage() {
     if (row_.interstitial && !row_.interstitialLast) loadInterAd(this, nullptr);
 
     addBlackStrip();
-    if (exitMenu* panel = exitMenu::createExitMenu(menu, this)) {
-        addChild(panel, kExitPanelZ);
-        panel->setGlobalZOrder(kExitPanelGlobalZ);
-    }
+    exitMenu::addExitPanel(menu, this);
 }
 
 void ActivityScene::eventHandler(Ref* sender) {

@@ -221,12 +221,7 @@ void WardrobeScene::forwardButtonTapped() {
     // A panel open for the photo stays hidden; the next category button builds a new one.
     if (itemPanel) itemPanel->setVisible(false);
     if (photoFrame) photoFrame->setVisible(true);
-    WeakRef<WardrobeScene> self(this);
-    captureScreen(
-        [self](bool ok, const std::string& path) {
-            if (WardrobeScene* scene = self.get()) scene->onScreenShot(ok, path);
-        },
-        kPhotoFile);
+    captureScreenFor(this, &WardrobeScene::onScreenShot, kPhotoFile);
 }
 
 void WardrobeScene::onScreenShot(bool succeeded, const std::string&) {

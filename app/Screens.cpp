@@ -12,12 +12,14 @@
 #include "activities/GamePlaySceneGoingForSpa.h"
 #include "activities/GamePlaySceneGoingShop.h"
 #include "activities/GamePlaySceneMakeUp.h"
+#include "activities/GamePlayScenePark.h"
 #include "activities/GamePlayScenePlaying.h"
 #include "activities/GamePlaySceneShopping.h"
 #include "activities/GamePlaySceneSpa.h"
 #include "activities/GamePlaySceneHandSpa.h"
 #include "activities/GamePlaySceneRoyalBath.h"
 #include "frontend/GamePlaySceneSelection.h"
+#include "frontend/GamePlaySceneSnapShot.h"
 #include "frontend/MainMenu.h"
 #include "frontend/Policy.h"
 #include "frontend/Splash.h"
@@ -46,7 +48,8 @@ constexpr std::array kScreens{
     Screen{GamePlaySceneMakeUp, "GamePlaySceneMakeUp", &::GamePlaySceneMakeUp::createScene, 7},
     Screen{GamePlaySceneGirlDressUp, "GamePlaySceneGirlDressUp", &::GamePlaySceneGirlDressUp::createScene, 8},
     Screen{GamePlaySceneBirthDayCelebration, "GamePlaySceneBirthDayCelebration", &::GamePlaySceneBirthDayCelebration::createScene, 9},
-    Screen{GamePlayScenePark, "GamePlayScenePark", nullptr, 10},
+    Screen{GamePlayScenePark, "GamePlayScenePark", &::GamePlayScenePark::createScene, 10},
+    Screen{GamePlaySceneSnapShot, "GamePlaySceneSnapShot", &::GamePlaySceneSnapShot::createScene, 0},
 };
 
 // Every id has its row, at the place of its value, so a lookup is an index.
@@ -56,7 +59,7 @@ constexpr bool rowsInIdOrder() {
     return true;
 }
 static_assert(rowsInIdOrder(), "the screen table lists every screen once, in the order of ScreenId");
-static_assert(kScreens.back().id == GamePlayScenePark, "a screen id without its row");
+static_assert(kScreens.back().id == GamePlaySceneSnapShot, "a screen id without its row");
 
 }  // namespace
 

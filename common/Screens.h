@@ -33,6 +33,7 @@ enum class ScreenId {
     GamePlaySceneGirlDressUp,
     GamePlaySceneBirthDayCelebration,
     GamePlayScenePark,
+    GamePlaySceneSnapShot,  // the park's photo, full screen
 };
 
 namespace screens {

@@ -25,6 +25,16 @@ bool flag(const char* key) { return Settings::instance().getBool(key, false); }
 
 exitMenu* exitMenu::createExitMenu(Menu* menu, loadAd* host) { return create(menu, host); }
 
+exitMenu* exitMenu::addExitPanel(Menu* menu, loadAd* host) {
+    constexpr int kZ = 25;
+    constexpr int kGlobalZ = 20;
+    exitMenu* panel = host ? createExitMenu(menu, host) : nullptr;
+    if (!panel) return nullptr;
+    host->addChild(panel, kZ);
+    panel->setGlobalZOrder(kGlobalZ);
+    return panel;
+}
+
 exitMenu* exitMenu::create(Menu* menu, loadAd* host) { return makeAutoreleased<exitMenu>(menu, host); }
 
 exitMenu::~exitMenu() {

@@ -32,6 +32,8 @@ class HttpResponse;
 class exitMenu : public loadAd {
 public:
     static exitMenu* createExitMenu(tl::Menu* menu, loadAd* host);
+    // The panel on a screen, over everything it has, the banner's black strip included.
+    static exitMenu* addExitPanel(tl::Menu* menu, loadAd* host);
     static exitMenu* create(tl::Menu* menu, loadAd* host);
     bool init(tl::Menu* menu, loadAd* host);
     ~exitMenu() override;

@@ -7,6 +7,11 @@ Random& Random::instance() {
     return r;
 }
 
+Random& Random::effects() {
+    static Random r;
+    return r;
+}
+
 void Random::seed(uint64_t s) { state_ = s; }
 
 // splitmix64: tiny, fast and the same on every platform, which std distributions are not.

@@ -1,5 +1,7 @@
-// The engine's one source of randomness (voice lines, stars, icon rows). Seeded from the clock when
-// playing and from --seed or the test harness otherwise, so a scripted run repeats exactly.
+// The engine's sources of randomness. Seeded from the clock when playing and from --seed or the test
+// harness otherwise, so a scripted run repeats exactly. The game's choices (voice lines, stars, icon
+// rows) draw from `instance`; particles from `effects`, because how many a frame draws depends on the
+// frame's length, which a window never repeats: a sparkle must not change how many stars a level gives.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,7 @@ namespace tl {
 class Random {
 public:
     static Random& instance();
+    static Random& effects();
     void seed(uint64_t s);
     uint64_t next();
     // Uniform in [lo, hi], both included.

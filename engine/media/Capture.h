@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Ref.h"
+
 namespace tl {
 
 using CaptureDone = std::function<void(bool ok, const std::string& fullPath)>;
@@ -15,6 +17,18 @@ using CaptureDone = std::function<void(bool ok, const std::string& fullPath)>;
 // A capture still pending when Director::reset runs is dropped: `done` never runs (its file may
 // still be written if the encoder had already started).
 void captureScreen(CaptureDone done, const std::string& fileName);
+
+// The same for a node that wants the result itself: `done` is called on it only while it is still
+// alive, so a screen left before its photo is written hears nothing.
+template <typename T>
+void captureScreenFor(T* owner, void (T::*done)(bool ok, const std::string& fullPath), const std::string& fileName) {
+    WeakRef<T> self(owner);
+    captureScreen(
+        [self, done](bool ok, const std::string& path) {
+            if (T* alive = self.get()) (alive->*done)(ok, path);
+        },
+        fileName);
+}
 
 // Told of every capture as it completes, before its own `done` (a scripted run traces them); empty:
 // nobody. Main loop only.

@@ -24,7 +24,7 @@ constexpr int kMaxParticlesCap = 10000;
 constexpr const char* kStepKey = "__particles";
 
 float randMinus1To1() {
-    return static_cast<float>(Random::instance().unit() * 2 - 1);
+    return static_cast<float>(Random::effects().unit() * 2 - 1);
 }
 
 float clamp01(float v) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace desktop {
@@ -47,9 +48,35 @@ bool staysInShotsFolder(const std::string& name) {
 
 bool knownKey(const std::string& name) { return name == "back" || name == "backspace"; }
 
-}  // namespace
+// "play" reads only a script beside this one: a plain file name, no folder, nothing hidden.
+bool plainFileName(const std::string& name) {
+    return !name.empty() && name[0] != '.' && name.find_first_of("/\\") == std::string::npos;
+}
 
-std::vector<ScriptLine> parseScript(const std::string& text, std::vector<ScriptError>& errors) {
+// The lines of a script; `file` names the played script being read (empty: the script itself).
+std::vector<ScriptLine> parseLines(const std::string& text, std::vector<ScriptError>& errors,
+                                   const ScriptFiles& files, const std::string& file);
+
+// The played script's lines, placed as if written at `start`: its times count from there until its
+// own first "wait"; its "quit" is left out; its shots and dumps carry its name.
+void playInto(std::vector<ScriptLine>& lines, std::vector<ScriptLine> played, const std::string& name,
+              long start, long& lastFrame) {
+    const std::string stem = std::filesystem::path(name).stem().string();
+    bool anchored = false;
+    lastFrame = start;
+    for (ScriptLine& line : played) {
+        if (line.kind == ScriptLine::Kind::Quit) continue;
+        if (line.kind == ScriptLine::Kind::Wait) anchored = true;
+        if (!anchored) line.frame += start;
+        if (line.kind == ScriptLine::Kind::Shot || line.kind == ScriptLine::Kind::Dump)
+            line.argument = stem + "-" + line.argument;
+        lastFrame = line.frame;
+        lines.push_back(std::move(line));
+    }
+}
+
+std::vector<ScriptLine> parseLines(const std::string& text, std::vector<ScriptError>& errors,
+                                   const ScriptFiles& files, const std::string& file) {
     std::vector<ScriptLine> lines;
     std::istringstream all(text);
     std::string raw;
@@ -68,13 +95,13 @@ std::vector<ScriptLine> parseScript(const std::string& text, std::vector<ScriptE
         if (word == "at") {
             std::string when;
             if (!(in >> when) || !(in >> word)) {
-                errors.push_back({number, "expected: at SECONDS COMMAND"});
+                errors.push_back({number, file, "expected: at SECONDS COMMAND"});
                 continue;
             }
             char* end = nullptr;
             double t = std::strtod(when.c_str(), &end);
             if (*end || !(t >= 0 && t <= kLatestAt)) {  // also refuses nan and inf
-                errors.push_back({number, "at takes 0 to 86400 seconds (a day of game time), not " + when});
+                errors.push_back({number, file, "at takes 0 to 86400 seconds (a day of game time), not " + when});
                 continue;
             }
             // The first frame whose accumulated time reaches t.
@@ -100,7 +127,7 @@ std::vector<ScriptLine> parseScript(const std::string& text, std::vector<ScriptE
                 char* end = nullptr;
                 const long n = std::strtol(count.c_str(), &end, 10);
                 if (*end || n < 1 || n > kLongestRub) {
-                    errors.push_back({number, "rub takes 1 to " + std::to_string(kLongestRub) + " moves, not " + count});
+                    errors.push_back({number, file, "rub takes 1 to " + std::to_string(kLongestRub) + " moves, not " + count});
                     continue;
                 }
                 line.kind = there.kind = ScriptLine::Kind::Move;
@@ -119,31 +146,76 @@ std::vector<ScriptLine> parseScript(const std::string& text, std::vector<ScriptE
             line.kind = ScriptLine::Kind::Key;
             ok = static_cast<bool>(in >> line.argument);
             if (ok && !knownKey(line.argument)) {
-                errors.push_back({number, "unknown key: " + line.argument + " (keys: back, backspace)"});
+                errors.push_back({number, file, "unknown key: " + line.argument + " (keys: back, backspace)"});
                 continue;
             }
         } else if (word == "shot" || word == "dump") {
             line.kind = word == "shot" ? ScriptLine::Kind::Shot : ScriptLine::Kind::Dump;
             ok = static_cast<bool>(in >> line.argument);
             if (ok && !staysInShotsFolder(line.argument)) {
-                errors.push_back({number, word + " takes a file name inside the shots folder "
+                errors.push_back({number, file, word + " takes a file name inside the shots folder "
                                                  "(no absolute path, no '..'), not " + line.argument});
                 continue;
             }
         } else if (word == "quit") {
             line.kind = ScriptLine::Kind::Quit;
+        } else if (word == "wait") {
+            line.kind = ScriptLine::Kind::Wait;
+            ok = static_cast<bool>(in >> line.argument);
+            if (ok) {
+                lines.push_back(std::move(line));
+                lastFrame = 0;  // what follows counts from the moment the screen runs
+                continue;
+            }
+        } else if (word == "play") {
+            std::string name;
+            std::optional<std::string> played;
+            if (!(in >> name)) {
+                ok = false;
+            } else if (!files || !file.empty()) {
+                errors.push_back({number, file, file.empty() ? "play needs the script to be read from a file"
+                                                             : "a played script cannot play another"});
+                continue;
+            } else if (!plainFileName(name)) {
+                errors.push_back({number, file, "play takes the name of a script beside this one, not " + name});
+                continue;
+            } else if (!(played = files(name))) {
+                errors.push_back({number, file, "cannot read the script " + name});
+                continue;
+            } else {
+                playInto(lines, parseLines(*played, errors, files, name), name, line.frame, lastFrame);
+                continue;
+            }
         } else {
-            errors.push_back({number, "unknown command: " + word});
+            errors.push_back({number, file, "unknown command: " + word});
             continue;
         }
         if (!ok) {
-            errors.push_back({number, "incomplete command: " + raw});
+            errors.push_back({number, file, "incomplete command: " + raw});
             continue;
         }
         lastFrame = line.frame;
         lines.push_back(std::move(line));
     }
     return lines;
+}
+
+}  // namespace
+
+std::vector<ScriptLine> parseScript(const std::string& text, std::vector<ScriptError>& errors,
+                                    const ScriptFiles& files) {
+    return parseLines(text, errors, files, "");
+}
+
+ScriptFiles scriptsBeside(const std::string& scriptPath) {
+    const std::filesystem::path folder = std::filesystem::path(scriptPath).parent_path();
+    return [folder](const std::string& name) -> std::optional<std::string> {
+        std::ifstream in(folder / name, std::ios::binary);
+        if (!in) return std::nullopt;
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
 }
 
 }  // namespace desktop

@@ -26,16 +26,37 @@ std::string point(tl::Vec2 p) {
 ScriptRunner::ScriptRunner(std::vector<ScriptLine> lines, Trace& trace, std::string outputDir,
                            std::function<bool(const std::string&)> shot)
     : lines_(std::move(lines)), trace_(trace), outputDir_(std::move(outputDir)), shot_(std::move(shot)) {
-    // "at" lines may name an earlier time than the line before them.
-    std::stable_sort(lines_.begin(), lines_.end(),
-                     [](const ScriptLine& a, const ScriptLine& b) { return a.frame < b.frame; });
+    // "at" lines may name an earlier time than the line before them; a "wait" keeps its place, and
+    // the lines after it are ordered among themselves.
+    auto isWait = [](const ScriptLine& line) { return line.kind == ScriptLine::Kind::Wait; };
+    for (auto from = lines_.begin(); from != lines_.end();) {
+        auto to = std::find_if(from, lines_.end(), isWait);
+        std::stable_sort(from, to, [](const ScriptLine& a, const ScriptLine& b) { return a.frame < b.frame; });
+        from = to == lines_.end() ? to : to + 1;
+    }
 }
 
 bool ScriptRunner::runDue(long framesRun) {
     for (tl::Vec2 p : pendingUps_) touch(TouchPhase::Ended, p);
     pendingUps_.clear();
-    while (!quit_ && next_ < lines_.size() && lines_[next_].frame <= framesRun) run(lines_[next_++]);
+    while (!quit_ && next_ < lines_.size() && base_ + lines_[next_].frame <= framesRun) {
+        const ScriptLine& line = lines_[next_];
+        if (line.kind == ScriptLine::Kind::Wait && !waitOver(line, framesRun)) break;
+        run(lines_[next_++]);
+    }
     return !quit_;
+}
+
+bool ScriptRunner::waitOver(const ScriptLine& line, long framesRun) {
+    if (waitSince_ < 0) waitSince_ = framesRun;
+    const bool arrived = tl::screenName(tl::Director::getInstance()->getRunningScene()) == line.argument;
+    const bool gaveUp = framesRun - waitSince_ >= longestWait_;
+    if (!arrived && !gaveUp) return false;
+    trace_.event("wait", {{"screen", line.argument}, {"arrived", arrived ? "true" : "false", true},
+                          {"after", std::to_string(framesRun - waitSince_), true}});
+    base_ = framesRun;
+    waitSince_ = -1;
+    return true;
 }
 
 bool ScriptRunner::resolve(const ScriptLine& line, tl::Vec2& p) {
@@ -122,6 +143,8 @@ void ScriptRunner::run(const ScriptLine& line) {
             trace_.event("dump", {{"file", path}, {"ok", ok ? "true" : "false", true}});
             break;
         }
+        case ScriptLine::Kind::Wait:  // held in runDue until it is over
+            break;
         case ScriptLine::Kind::Quit:
             trace_.event("quit", {});
             quit_ = true;

@@ -30,11 +30,15 @@ public:
     // steps). Returns false once a "quit" ran.
     bool runDue(long framesRun);
     bool finished() const { return next_ >= lines_.size(); }
-    long lastFrame() const { return lines_.empty() ? 0 : lines_.back().frame; }
     // Taps, drags and keys go to the filter first; null (the default) sends them straight to the game.
     void setInputFilter(InputFilter* filter) { filter_ = filter; }
+    // How many frames a "wait" holds before it gives up: ten minutes of game time, as a screen that
+    // has not come by then is not coming.
+    void setLongestWait(long frames) { longestWait_ = frames; }
 
 private:
+    // Whether a "wait" line is over: its screen runs, or it gave up (traced either way).
+    bool waitOver(const ScriptLine& line, long framesRun);
     bool resolve(const ScriptLine& line, tl::Vec2& point);
     void run(const ScriptLine& line);
     void touch(tl::TouchPhase phase, tl::Vec2 p);
@@ -42,6 +46,9 @@ private:
 
     std::vector<ScriptLine> lines_;
     size_t next_ = 0;
+    long base_ = 0;        // the frame the last "wait" ended at: the lines after it count from there
+    long waitSince_ = -1;  // when the "wait" being held began; -1: none held
+    long longestWait_ = 10 * 60 * 60;
     Trace& trace_;
     std::string outputDir_;
     std::function<bool(const std::string&)> shot_;

@@ -299,12 +299,12 @@ public:
         tl::Renderer::instance().setDrawOnDemand(opt_.frameStats.empty());
         renderer_ = "software";
         auto* director = tl::Director::getInstance();
-        long limit = opt_.seconds >= 0 ? static_cast<long>(opt_.seconds * 60 + 0.5)
-                     : runner         ? runner->lastFrame() + 1
-                                      : 600;
+        // A script runs to its last line (its waits decide how long that is), unless --seconds says.
+        const bool untilScriptEnds = runner && opt_.seconds < 0;
+        long limit = opt_.seconds >= 0 ? static_cast<long>(opt_.seconds * 60 + 0.5) : 600;
         long frame = 0;
         desktop::HeadlessPacer pacer;
-        for (; frame < limit && !stopped(); ++frame) {
+        for (; (untilScriptEnds ? !runner->finished() : frame < limit) && !stopped(); ++frame) {
             if (runner && !runner->runDue(frame)) break;
             double wait = pacer.waitBefore(networkPending(), director->getTotalTime(), kStep, wallSeconds());
             if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
@@ -511,8 +511,16 @@ int main(int argc, char** argv) {
         std::stringstream text;
         text << in.rdbuf();
         std::vector<desktop::ScriptError> errors;
-        script = desktop::parseScript(text.str(), errors);
-        for (auto& e : errors) std::fprintf(stderr, "%s:%d: %s\n", opt.script.c_str(), e.lineNumber, e.message.c_str());
+        script = desktop::parseScript(text.str(), errors, desktop::scriptsBeside(opt.script));
+        // A wait for a screen the game doesn't have would only hold the run for ten minutes.
+        std::erase_if(script, [&](const desktop::ScriptLine& line) {
+            if (line.kind != desktop::ScriptLine::Kind::Wait || screens::find(line.argument)) return false;
+            errors.push_back({line.lineNumber, "", "wait: no screen is called " + line.argument});
+            return true;
+        });
+        for (auto& e : errors)
+            std::fprintf(stderr, "%s:%d: %s\n", e.file.empty() ? opt.script.c_str() : e.file.c_str(), e.lineNumber,
+                         e.message.c_str());
     }
     const screens::Screen* start = nullptr;
     if (!opt.start.empty() && !((start = screens::find(opt.start)) && start->create)) {
@@ -550,7 +558,9 @@ int main(int argc, char** argv) {
             trace.event("missing-asset", {{"file", std::string(line.substr(at + 15))}});
     });
 
-    tl::Random::instance().seed(opt.seeded ? opt.seed : clockSeed());
+    const uint64_t seed = opt.seeded ? opt.seed : clockSeed();
+    tl::Random::instance().seed(seed);
+    tl::Random::effects().seed(~seed);
     auto& files = tl::FileUtils::instance();
     files.setDefaultResourceRoot(opt.assets);
     files.setWritablePath(opt.data);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A level's script played in a window on a virtual display, as in its headless test: the screens in
-# the order given, every selector matched, nothing missing, the level-up panel's sound at the end.
+# the order given, every selector matched, nothing missing, the level-up panel's sound at the end (the
+# park's photo scene in its place).
 #
 #   level_in_window.sh TESSALOO SCRIPT SCREEN...
 set -euo pipefail
@@ -27,5 +28,8 @@ order=$(grep -o '"event":"scene","class":"[A-Za-z]*"' "$trace" | sed 's/.*"class
 [ "$order" = "$expected" ] || fail "screens: $order"
 grep -q '"event":"unmatched"' "$trace" && fail "a selector found nothing: $(grep unmatched "$trace")"
 grep -q '"event":"missing-asset"' "$trace" && fail "a missing asset"
-grep -q '"file":"[^"]*/congratulation2.mp3"' "$trace" || fail "no level-up panel"
+# Every level ends with its level-up panel but the last, which ends in the photo scene.
+if [ "${*: -1}" != GamePlaySceneSnapShot ]; then
+  grep -q '"file":"[^"]*/congratulation2.mp3"' "$trace" || fail "no level-up panel"
+fi
 echo "$script in a window: ok"

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/Director.h"
@@ -145,6 +147,82 @@ TEST(ScriptTest, ARubIsMovesBackAndForthOneAFrame) {
     EXPECT_EQ(lines[7].point, (tl::Vec2{1, 1}));
 }
 
+// Scripts "beside" the one being read, from a table.
+ScriptFiles filesOf(std::map<std::string, std::string> texts) {
+    return [texts](const std::string& name) -> std::optional<std::string> {
+        auto it = texts.find(name);
+        if (it == texts.end()) return std::nullopt;
+        return it->second;
+    };
+}
+
+TEST(ScriptTest, APlayedScriptComesInPlaceWithItsTimesFromThereItsQuitLeftOutAndItsShotsNamed) {
+    std::vector<ScriptError> errors;
+    auto lines = parseScript("at 2 tap 5 5\nplay level-one.txt\ntap 9 9\nquit\n", errors,
+                             filesOf({{"level-one.txt", "at 1 tap 1 1\nshot panel.png\nat 3 quit\n"}}));
+    EXPECT_TRUE(errors.empty());
+    struct Expect {
+        Kind kind;
+        long frame;
+        std::string argument;
+    } expected[] = {{Kind::Tap, 120, ""}, {Kind::Tap, 181, ""}, {Kind::Shot, 182, "level-one-panel.png"},
+                    {Kind::Tap, 183, ""}, {Kind::Quit, 184, ""}};
+    ASSERT_EQ(lines.size(), std::size(expected));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lines[i].kind, expected[i].kind);
+        EXPECT_EQ(lines[i].frame, expected[i].frame);
+        EXPECT_EQ(lines[i].argument, expected[i].argument);
+    }
+}
+
+TEST(ScriptTest, AfterAWaitTimesCountFromTheScreensArrival) {
+    std::vector<ScriptError> errors;
+    auto lines = parseScript("at 5 tap 1 1\nwait GamePlaySceneSpa\nat 1 tap 2 2\ntap 3 3\nwait MainMenu\ntap 4 4\n",
+                             errors);
+    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[1].kind, Kind::Wait);
+    EXPECT_EQ(lines[1].argument, "GamePlaySceneSpa");
+    EXPECT_EQ(lines[2].frame, 60);
+    EXPECT_EQ(lines[3].frame, 61);
+    EXPECT_EQ(lines[5].frame, 1) << "one frame after the screen arrived";
+}
+
+TEST(ScriptTest, PlayReadsOnlyAScriptBesideThisOneAndOnlyFromTheTopScript) {
+    const ScriptFiles files = filesOf({{"a.txt", "tap 1 1\nplay b.txt\nfly\n"}, {"b.txt", "tap 2 2\n"}});
+    struct Case {
+        const char* script;
+        bool withFiles;
+        const char* message;  // part of the one error
+        const char* file;     // where the error is
+    } cases[] = {
+        {"play a.txt\n", false, "play needs the script to be read from a file", ""},
+        {"play ../a.txt\n", true, "beside this one", ""},
+        {"play sub/a.txt\n", true, "beside this one", ""},
+        {"play .a.txt\n", true, "beside this one", ""},
+        {"play missing.txt\n", true, "cannot read the script missing.txt", ""},
+        {"play\n", true, "incomplete command", ""},
+        {"play a.txt\n", true, "a played script cannot play another", "a.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::vector<ScriptError> errors;
+        auto lines = parseScript(c.script, errors, c.withFiles ? files : nullptr);
+        if (std::string(c.file) == "a.txt") {
+            ASSERT_EQ(errors.size(), 2u);  // the nested play, and a bad line of a.txt, both named by a.txt
+            EXPECT_EQ(errors[1].file, "a.txt");
+            EXPECT_EQ(errors[1].lineNumber, 3);
+            EXPECT_EQ(lines.size(), 1u) << "a.txt's own tap still plays";
+        } else {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_TRUE(lines.empty());
+        }
+        EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << errors[0].message;
+        EXPECT_EQ(errors[0].file, c.file);
+    }
+}
+
 TEST(ScriptTest, TheLatestAtIsADayOfFrames) {
     std::vector<ScriptError> errors;
     auto lines = parseScript("at 86400 shot day.png\nquit\nat 1e20 quit\n", errors);
@@ -250,6 +328,40 @@ TEST_F(ScriptRunnerTest, ADragIsARunOfMoves) {
     tl::EventDispatcher::instance().addEventListenerWithFixedPriority(drag, -1);
     play("down 10 10\nmove 20 10\nmove 30 10\nup\nquit\n", trace, 20);
     EXPECT_EQ(moves, (std::vector<tl::Vec2>{{20, 10}, {30, 10}}));
+}
+
+TEST_F(ScriptRunnerTest, AWaitHoldsTheLinesAfterItUntilItsScreenRunsOrItGivesUp) {
+    std::string tracePath = h.writableDir() + "/trace.jsonl";
+    {
+        Trace trace(tracePath);
+        std::vector<ScriptError> errors;
+        ScriptRunner runner(parseScript("wait Layer\nat 0.5 tap @bg/Button3\nwait Nowhere\ntap @bg/Button3\n", errors),
+                            trace, h.writableDir(), nullptr);
+        runner.setLongestWait(100);
+        ASSERT_TRUE(errors.empty());
+        for (long f = 0; f < 400; ++f) {
+            // The screen arrives at frame 50: the button moves onto a layer of its own.
+            if (f == 50) {
+                auto* layer = tl::Layer::create();
+                tl::Node* bg = button->getParent();
+                bg->retain();
+                bg->removeFromParentAndCleanup(false);
+                layer->addChild(bg);
+                bg->release();
+                h.runningScene()->addChild(layer);
+            }
+            runner.runDue(f);
+            h.step();
+        }
+        EXPECT_TRUE(runner.finished());
+    }
+    // The tap half a second after the layer came; the second after the wait for a screen that never
+    // comes gave up, 100 frames later.
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 250,325 @80", "ended @81", "began 250,325 @182", "ended @183"}));
+    std::string text = readAll(tracePath);
+    EXPECT_NE(text.find("\"event\":\"wait\",\"screen\":\"Layer\",\"arrived\":true"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"event\":\"wait\",\"screen\":\"Nowhere\",\"arrived\":false,\"after\":100"),
+              std::string::npos) << text;
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ protected:
         EngineFixture::SetUp();
         FileUtils::instance().setDefaultResourceRoot(TESSALOO_TEST_ASSETS);
         FileUtils::instance().addSearchPath(tmp.path());
-        Random::instance().seed(7);
+        Random::effects().seed(7);
     }
     void put(const std::string& name, const std::string& dictBody) {
         putText(name, "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" + dictBody + "</dict></plist>");
@@ -126,7 +126,7 @@ TEST_F(ParticlesTest, StoppedEmptiesAfterTheLifespanEndlessKeepsGoingAndResetSta
 
 TEST_F(ParticlesTest, ASeededRunRepeats) {
     auto run = [this] {
-        Random::instance().seed(42);
+        Random::effects().seed(42);
         ParticleSystem* ps = onStage("particles/explosion.plist");
         step(20);
         std::vector<std::pair<float, float>> where;
@@ -137,6 +137,18 @@ TEST_F(ParticlesTest, ASeededRunRepeats) {
     const auto first = run();
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(run(), first);
+}
+
+// However many frames a window draws, and so however much the sparkles draw, the game's own choices
+// (the stars of a level) come out the same.
+TEST_F(ParticlesTest, ParticlesLeaveTheGamesRandomChoicesAlone) {
+    Random::instance().seed(5);
+    const uint64_t untouched = Random::instance().next();
+    Random::instance().seed(5);
+    ParticleSystem* ps = onStage("particles/explosion.plist");
+    step(30);
+    ASSERT_FALSE(ps->getParticles().empty());
+    EXPECT_EQ(Random::instance().next(), untouched);
 }
 
 TEST_F(ParticlesTest, AnAbsurdRateOfParticlesThatDieAtBirthStillEndsTheFrame) {

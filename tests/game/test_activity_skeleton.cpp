@@ -57,6 +57,7 @@ TEST_P(ActivitySkeletonTest, HomeGoesToTheLevelMapOnceHoweverOftenItIsPressed) {
 }
 
 TEST_P(ActivitySkeletonTest, NextStartsTheNextLevelAtAnyTime) {
+    if (!screen->getRow().next) GTEST_SKIP() << "the last level has no next button";
     MenuItemImage* next = screen->getNextItem();
     ASSERT_NE(next, nullptr);
     EXPECT_TRUE(next->isVisible());

@@ -171,10 +171,9 @@ TEST_F(LevelUpTest, AButtonForAScreenNotInTheGameYetLeavesThePanelAsItIs) {
     h.advance(1.5);
     const size_t listeners = EventDispatcher::instance().listenerCount();
     Scene* before = h.runningScene();
-    for (const char* name : {"refresh", "next"}) {
-        h.tap(centreOf(panel->getButton(name)));
-        h.advance(0.5);
-    }
+    // Past the last level there is nothing to start.
+    h.tap(centreOf(panel->getButton("next")));
+    h.advance(0.5);
     panel->runSceneNumber(0);
     panel->runSceneNumber(11);
     h.advance(0.5);

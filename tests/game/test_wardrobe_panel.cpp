@@ -20,6 +20,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Renderer.h"
 #include "support/Harness.h"
+#include "support/SnapBackend.h"
 #include "support/NamedCase.h"
 
 using namespace tl;
@@ -35,24 +36,6 @@ std::vector<const screens::Screen*> wardrobeScreens() {
     }
     return built;
 }
-
-// A frame that can be read back (or not), so the photo's capture succeeds or fails on demand.
-class SnapBackend : public RenderBackend {
-public:
-    void beginFrame(Size) override {}
-    void drawTriangles(Texture*, const Vertex*, int, BlendMode) override {}
-    void pushClip(const Rect&) override {}
-    void popClip() override {}
-    void endFrame() override {}
-    std::optional<Image> readPixels() override {
-        if (!readable) return std::nullopt;
-        Image image;
-        image.width = 4, image.height = 6;
-        image.pixels.assign(4 * 6 * 4, 200);
-        return image;
-    }
-    bool readable = true;
-};
 
 MenuItemImage* itemOf(Menu* menu) {
     if (!menu) return nullptr;
@@ -100,20 +83,12 @@ protected:
         backend.readable = readable;
         Renderer::instance().setBackend(&backend);
         scene->forwardButtonTapped();
-        for (int i = 0; i < 4; ++i) {
-            h.step();
-            waitForCaptureWorkers();
-        }
-    }
-    int sent(const std::string& name) const {
-        int n = 0;
-        for (const std::string& m : h.sentMessageNames()) n += m == name;
-        return n;
+        test::finishCapture(h);
     }
 
     test::Harness h;
     WardrobeScene* scene = nullptr;
-    SnapBackend backend;
+    test::SnapBackend backend;
 };
 
 TEST_P(WardrobePanelTest, ACategoryOpensItsSixItemsOnANewPanelAtPageOneEveryTime) {
@@ -209,14 +184,11 @@ TEST_P(WardrobePanelTest, APhotoHidesTheControlsAndSendsSavePhotoOnceTheFileIsWr
     EXPECT_FALSE(scene->getItemPanel()->isVisible());
     ASSERT_NE(scene->getPhotoFrame(), nullptr);
     EXPECT_TRUE(scene->getPhotoFrame()->isVisible());
-    EXPECT_EQ(sent("savePhoto"), 0) << "not before the file is there";
+    EXPECT_EQ(h.sentCount("savePhoto"), 0) << "not before the file is there";
 
-    for (int i = 0; i < 4; ++i) {
-        h.step();
-        waitForCaptureWorkers();
-    }
+    test::finishCapture(h);
     EXPECT_TRUE(std::filesystem::exists(h.writableDir() + "/" + WardrobeScene::kPhotoFile));
-    EXPECT_EQ(sent("savePhoto"), 1);
+    EXPECT_EQ(h.sentCount("savePhoto"), 1);
     EXPECT_TRUE(menu->isVisible());
     EXPECT_FALSE(scene->getPhotoFrame()->isVisible());
     // The panel that was open stays hidden; the next category brings a new one.
@@ -227,7 +199,7 @@ TEST_P(WardrobePanelTest, APhotoHidesTheControlsAndSendsSavePhotoOnceTheFileIsWr
 
 TEST_P(WardrobePanelTest, AFailedCaptureBringsTheButtonsBackAndSendsNothing) {
     photo(false);
-    EXPECT_EQ(sent("savePhoto"), 0);
+    EXPECT_EQ(h.sentCount("savePhoto"), 0);
     EXPECT_TRUE(scene->getMenu()->isVisible());
     EXPECT_FALSE(scene->getPhotoFrame()->isVisible());
 }

@@ -59,6 +59,7 @@ Harness::Harness() : dir_(tmp_.path()), log_(std::make_shared<LogCapture>()) {
     AudioEngine::setPathResolver([](const std::string& name) { return FileUtils::instance().fullPathForFilename(name); });
     platform_.install();
     Random::instance().seed(1);
+    Random::effects().seed(2);
 }
 
 Harness::~Harness() {
@@ -119,6 +120,12 @@ std::vector<std::string> Harness::sentMessageNames() const {
         json_decref(root);
     }
     return names;
+}
+
+int Harness::sentCount(const std::string& name) const {
+    int n = 0;
+    for (const std::string& sent : sentMessageNames()) n += sent == name;
+    return n;
 }
 
 Vec2 centreOf(Node* node) {

@@ -69,6 +69,8 @@ public:
     tl::HeadlessPlatform& platform() { return platform_; }
     // The "calling_method_name" of every bridge message sent so far, in order ("?" for one without).
     std::vector<std::string> sentMessageNames() const;
+    // How many of them were `name`.
+    int sentCount(const std::string& name) const;
     const std::string& writableDir() const { return dir_; }
     tl::Scene* runningScene() const;
     // Makes the scene the running one at once (no fade) and runs one frame.

@@ -133,6 +133,13 @@ def camera_icon(c):
     outlined(c, [("rounded", 64, 34, 72, 39, 1)], FLASH_YELLOW, width=2)
 
 
+def save_icon(c):
+    # An arrow down into a tray: the photo goes into the gallery.
+    outlined(c, [("rounded", 44, 18, 56, 44, 2), ("polygon", [(32, 42), (68, 42), (50, 60)])], WHITE, width=3)
+    outlined(c, [("rounded", 24, 58, 30, 72, 2), ("rounded", 70, 58, 76, 72, 2), ("rounded", 24, 66, 76, 72, 2)],
+             WHITE, width=3)
+
+
 def speaker_icon(c):
     outlined(c, [("polygon", [(16, 36), (28, 36), (42, 23), (42, 63), (28, 50), (16, 50)])], WHITE, width=3)
 
@@ -171,6 +178,10 @@ def next_button():
 
 def camera_button():
     return with_icon(button_base(CAMERA_PINK), (50, 42.5), camera_icon)
+
+
+def save_button():
+    return with_icon(button_base(NEXT_GREEN), (50, 45), save_icon)
 
 
 def sound_on_button():
@@ -332,6 +343,7 @@ IMAGES = {
     "misc/home.png": home_button,
     "misc/next.png": next_button,
     "misc/camera.png": camera_button,
+    "misc/save.png": save_button,
     "misc/SoundOn.png": sound_on_button,
     "misc/SoundOff.png": sound_off_button,
     "misc/black.png": black_strip,

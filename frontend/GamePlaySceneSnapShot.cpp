@@ -1,0 +1,102 @@
+#include "frontend/GamePlaySceneSnapShot.h"
+
+#include "bridge/NDKHelper.h"
+#include "common/Screens.h"
+#include "common/SettingsKeys.h"
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/media/Capture.h"
+#include "engine/media/TextureCache.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/store/Settings.h"
+#include "promotion/exitMenu.h"
+#include "scenes/base/SceneOf.h"
+
+using namespace tl;
+
+namespace {
+constexpr Vec2 kHomeAt{84, 220};
+constexpr Vec2 kSaveAt{84, 80};
+constexpr int kMenuZ = 5;
+}  // namespace
+
+Scene* GamePlaySceneSnapShot::createScene() { return sceneOf<GamePlaySceneSnapShot>(); }
+
+GamePlaySceneSnapShot* GamePlaySceneSnapShot::create() { return makeAutoreleased<GamePlaySceneSnapShot>(); }
+
+bool GamePlaySceneSnapShot::init() {
+    if (!Layer::init()) return false;
+
+    auto pressed = [this](Ref* sender) { eventHandler(sender); };
+    homeItem = MenuItemImage::create("home.png", "home.png", pressed);
+    saveItem = MenuItemImage::create("save.png", "save.png", pressed);
+    menu = Menu::create();
+    for (auto [item, at] : {std::pair{homeItem, kHomeAt}, std::pair{saveItem, kSaveAt}}) {
+        if (!item) continue;
+        item->setPosition(at);
+        scaleUpDown(item, 0.3f, 1.1f, 1.0f);
+        menu->addChild(item);
+    }
+    menu->setPosition({0, 0});
+    addChild(menu, kMenuZ);
+
+    // Every photo overwrites the file: the cache must not hand back the one before.
+    const std::string path = FileUtils::instance().writablePath() + kPhotoFile;
+    TextureCache::instance().removeTextureForKey(path);
+    // No photo yet is the player's data missing, not the game's art.
+    photo = FileUtils::instance().isFileExist(path) ? Sprite::create(path) : nullptr;
+    if (photo) {
+        photo->setAnchorPoint({0, 0});
+        photo->setPosition({0, 0});
+        const Size win = Director::getInstance()->getWinSize();
+        const Rect box = photo->getBoundingBox();
+        const View* view = Director::getInstance()->getOpenGLView();
+        const int screenHeight = static_cast<int>((view ? view->getScaleY() : 1.0f) * win.height);
+        const int banner = Settings::instance().getInt(keys::adData).value_or(0);
+        // The picture fills the design area; a banner band that was on the screen when it was taken
+        // is stretched up out of sight by its share of the screen.
+        const float bandShare = screenHeight > 0 ? static_cast<float>(banner) / screenHeight : 0.0f;
+        if (box.size.width > 0 && box.size.height > 0) {
+            photo->setScaleX(win.width / box.size.width);
+            photo->setScaleY(win.height / box.size.height + bandShare);
+        }
+        addChild(photo, 0);
+    } else {
+        logTagged("photo", "no photo to show at %s", path.c_str());
+    }
+    TextureCache::instance().removeUnusedTextures();
+
+    addBlackStrip();
+    exitMenu::addExitPanel(menu, this);
+    return true;
+}
+
+void GamePlaySceneSnapShot::eventHandler(Ref* sender) {
+    stopAllEffect();
+    playEffect("sounds/selection.mp3");
+    if (sender == homeItem) {
+        homeItem->setEnabled(false);
+        EventDispatcher::instance().removeAllEventListeners();
+        if (Scene* next = screens::create(ScreenId::MainMenu)) runScene(next);
+        return;
+    }
+    if (sender != saveItem) return;
+    // One save a visit: the button stays off once pressed.
+    saveItem->setEnabled(false);
+    if (menu) menu->setVisible(false);
+    playEffect("sounds/camera.mp3");
+    captureScreenFor(this, &GamePlaySceneSnapShot::onScreenShot, kPhotoFile);
+}
+
+void GamePlaySceneSnapShot::onScreenShot(bool succeeded, const std::string&) {
+    // The menu comes back either way, or a failed capture would leave the child with nothing to tap;
+    // only a written photo goes to the gallery.
+    if (menu) menu->setVisible(true);
+    if (succeeded) SendMessageWithParams("savePhoto", nullptr);
+}
