@@ -50,9 +50,12 @@ protected:
     float ease(float t) const override { return Curve(t); }
 };
 
-template <float (*Curve)(float, float), float kDefault>
+// The default parameter is given in thousandths: the browser build's compiler takes no float as a
+// template argument.
+template <float (*Curve)(float, float), int kDefaultThousandths>
 class EaseWithParameter final : public ActionEase {
 public:
+    static constexpr float kDefault = kDefaultThousandths / 1000.0f;
     static EaseWithParameter* create(ActionInterval* inner, float parameter = kDefault) {
         return makeAutoreleased<EaseWithParameter>(inner, parameter);
     }
@@ -70,11 +73,11 @@ private:
 };
 
 // create(action, rate = 2)
-using EaseIn = EaseWithParameter<easeIn, 2.0f>;
-using EaseOut = EaseWithParameter<easeOut, 2.0f>;
-using EaseInOut = EaseWithParameter<easeInOut, 2.0f>;
+using EaseIn = EaseWithParameter<easeIn, 2000>;
+using EaseOut = EaseWithParameter<easeOut, 2000>;
+using EaseInOut = EaseWithParameter<easeInOut, 2000>;
 // create(action, period = 0.3)
-using EaseElasticInOut = EaseWithParameter<easeElasticInOut, 0.3f>;
+using EaseElasticInOut = EaseWithParameter<easeElasticInOut, 300>;
 // create(action)
 using EaseSineInOut = EaseWith<easeSineInOut>;
 using EaseBounceInOut = EaseWith<easeBounceInOut>;

@@ -81,7 +81,7 @@ void TextureCache::preload(const std::vector<std::string>& names) {
             if (bytes) jobs[i].image = decodePng(std::span<const uint8_t>(*bytes));
         }
     };
-    size_t helpers = std::min<size_t>({jobs.size(), std::max(1u, std::thread::hardware_concurrency()), 8}) - 1;
+    size_t helpers = std::min<size_t>({jobs.size(), std::max(1u, std::thread::hardware_concurrency()), decodeHelpers_ + 1}) - 1;
     std::vector<std::thread> threads;
     for (size_t i = 0; i < helpers; ++i) {
         try {

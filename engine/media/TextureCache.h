@@ -26,6 +26,10 @@ public:
     // those that decode. A screen asks for its pictures one by one; handing the whole list over first
     // lets them decode at once. Never logs: whatever fails here is reported when it is asked for.
     void preload(const std::vector<std::string>& names);
+    // At most this many threads help a preload besides the caller (7 unless a platform says less). A
+    // browser's threads start only once the page's main loop turns, so a preload there that waited
+    // for one would wait for ever: the web build decodes on the caller alone (0).
+    void setDecodeHelpers(size_t most) { decodeHelpers_ = most; }
 
     // The cached texture for a name or a resolved path, or null; never loads, never logs.
     Texture* getTextureForKey(const std::string& key) const;
@@ -45,6 +49,7 @@ public:
 
 private:
     TextureCache() = default;
+    size_t decodeHelpers_ = 7;
     std::map<std::string, RefPtr<Texture>>::const_iterator find(const std::string& key) const;
     // Caches a decoded image under its resolved path; null when it is not a usable texture.
     Texture* adopt(Image image, const std::string& name, const std::string& path);

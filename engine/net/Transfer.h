@@ -1,7 +1,8 @@
 // The machinery under HttpClient and Downloader: a main-thread front that numbers transfers, hands them
-// to one transfer thread at the start of the next frame and delivers their outcomes back on the main
-// loop; and the rules every transfer obeys (http and https only, also on redirects; a few redirects;
-// connect and overall time-outs; a size cap checked on the announced length and on every byte).
+// to the platform's transfer backend (TransferBackend.h) at the start of the next frame and delivers
+// their outcomes back on the main loop; and the rules every transfer obeys (http and https only, also
+// on redirects; a few redirects; connect and overall time-outs; a size cap checked on the announced
+// length and on every byte).
 //
 // Game code does not use this directly: it talks to HttpClient or Downloader.
 #pragma once
@@ -38,7 +39,7 @@ struct TransferOutcome {
     bool ok() const { return failure == Failure::None; }
 };
 
-// Main-thread front of one transfer thread. Not thread-safe: every call comes from the main loop, and
+// Main-thread front of one transfer backend. Not thread-safe: every call comes from the main loop, and
 // so do the handlers. Destroying it aborts every transfer (a file transfer's temp file is removed),
 // joins the thread, and nothing it started is delivered afterwards. A Director::reset abandons every
 // transfer started before it in the same way, without the caller doing anything. (Do not destroy a

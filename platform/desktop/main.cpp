@@ -48,6 +48,7 @@
 #include "platform/desktop/HeadlessPacer.h"
 #include "platform/desktop/Script.h"
 #include "platform/desktop/ScriptRunner.h"
+#include "platform/desktop/SdlKeys.h"
 #include "platform/desktop/SdlMixerAudio.h"
 #include "platform/desktop/SdlRenderBackend.h"
 #include "platform/desktop/Trace.h"
@@ -469,9 +470,7 @@ private:
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 if (e.key.repeat) break;
-                tl::KeyCode k = tl::KeyCode::Other;
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) k = tl::KeyCode::Back;
-                if (e.key.keysym.sym == SDLK_BACKSPACE) k = tl::KeyCode::Backspace;
+                const tl::KeyCode k = desktop::keyFromSdl(e.key.keysym.sym);
                 if (!ads_.offerKey(k, e.type == SDL_KEYDOWN)) events.dispatchKey(k, e.type == SDL_KEYDOWN);
                 break;
             }

@@ -395,5 +395,19 @@ TEST_F(TextureCacheTest, APreloadedListIsCachedWholeAndItsFailuresWaitToBeAskedF
     EXPECT_EQ(lines, (std::vector<std::string>{"media: bad image: cut.png", "media: missing asset: nope.png"}));
 }
 
+// The browser build lets no thread help: the caller decodes the whole list itself.
+TEST_F(TextureCacheTest, WithNoHelpersAPreloadStillDecodesTheWholeList) {
+    cache.setDecodeHelpers(0);
+    std::vector<std::string> names;
+    for (int i = 0; i < 6; ++i) {
+        names.push_back("solo/" + std::to_string(i) + ".png");
+        put(names.back(), encode(pattern(2 + i, 3)));
+    }
+    cache.preload(names);
+    cache.setDecodeHelpers(7);
+    EXPECT_EQ(cache.size(), names.size());
+    for (const std::string& name : names) EXPECT_NE(cache.getTextureForKey(name), nullptr) << name;
+}
+
 }  // namespace
 }  // namespace tl

@@ -1,0 +1,319 @@
+// The tessaloo program in a web page: the engine's frame from the browser's animation frames, on a
+// 640 x 960 canvas (the page scales it to fit and the game letterboxes inside it), the SDL renderer on
+// WebGL, SDL_mixer for sound once the player's first tap lets the page play it. The mouse and a
+// finger are the engine's touch, Escape is Back. The page's script (page.js) is the platform side of
+// the bridge: ads, the gallery, links; the writable folder lives in IndexedDB and is written out
+// after every settings write and every photo.
+//
+// Options come from the page's address (?seed=7&promo-url=http://...): --seed, --promo-url,
+// --privacy-url, --start, --verbose, as on the desktop.
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/GameApp.h"
+#include "bridge/NativeEntry.h"
+#include "common/Screens.h"
+#include "common/Servers.h"
+#include "common/SettingsKeys.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/View.h"
+#include "engine/debug/NodeQuery.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/media/Audio.h"
+#include "engine/media/Capture.h"
+#include "engine/media/TextureCache.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
+#include "engine/store/Settings.h"
+#include "platform/desktop/FrameStats.h"
+#include "platform/desktop/SdlKeys.h"
+#include "platform/desktop/SdlMixerAudio.h"
+#include "platform/desktop/SdlRenderBackend.h"
+
+namespace {
+
+constexpr int kCanvasWidth = 640;
+constexpr int kCanvasHeight = 960;
+// Where the page mounts the IndexedDB folder before the program starts.
+constexpr const char* kDataDir = "/data/";
+constexpr const char* kAssetDir = "/assets/";
+
+// The page's side of what the engine asks of a platform (page.js, Module.tessaloo).
+class WebPlatform : public tl::UrlOpener, public tl::BridgeTransport, public tl::QuitHandler {
+public:
+    void install() {
+        auto& p = tl::platform();
+        p.urlOpener = this;
+        p.bridge = this;
+        p.quit = this;
+    }
+
+    void openUrl(const std::string& url) override {
+        tl::logTagged("platform", "open url: %s", url.c_str());
+        EM_ASM({ Module.tessaloo.openUrl(UTF8ToString($0)); }, url.c_str());
+    }
+
+    void send(const std::string& json) override {
+        tl::logTagged("bridge", "to platform: %s", json.c_str());
+        EM_ASM({ Module.tessaloo.bridge(UTF8ToString($0)); }, json.c_str());
+    }
+
+    // A page cannot close itself: the game stops and the page says so.
+    void quit(int status) override {
+        quitting = true;
+        tl::logTagged("platform", "quit (%d)", status);
+    }
+
+    bool quitting = false;
+};
+
+struct Web {
+    WebPlatform platform;
+    desktop::SdlMixerAudio mixer;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<desktop::SdlRenderBackend> backend;
+    desktop::FrameStats stats;
+    tl::WeakRef<tl::Scene> lastScene;
+    double last = 0;
+    bool mouseDown = false;
+    SDL_FingerID finger = 0;
+    bool fingerDown = false;
+    bool storageDirty = false;  // a settings write or a photo since the folder was last written out
+    bool stopped = false;
+    double holdAt = -1;  // game time at which the game stands still, input queued (the page's tests)
+};
+
+Web* web = nullptr;
+
+tl::Vec2 canvasToDesign(float x, float y) {
+    return tl::Director::getInstance()->getOpenGLView()->frameToDesign({x, y});
+}
+
+void touch(tl::TouchPhase phase, float x, float y) {
+    tl::EventDispatcher::instance().dispatchTouch(phase, 0, canvasToDesign(x, y));
+}
+
+void handle(const SDL_Event& e) {
+    switch (e.type) {
+        // A finger also arrives as a mouse; that copy is left out so one touch is one touch.
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            web->mouseDown = true;
+            touch(tl::TouchPhase::Began, e.button.x, e.button.y);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID && web->mouseDown)
+                touch(tl::TouchPhase::Moved, e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !web->mouseDown) break;
+            web->mouseDown = false;
+            touch(tl::TouchPhase::Ended, e.button.x, e.button.y);
+            break;
+        // The first finger is the game's; fingers come in 0..1 of the canvas.
+        case SDL_FINGERDOWN:
+            if (web->fingerDown) break;
+            web->fingerDown = true;
+            web->finger = e.tfinger.fingerId;
+            touch(tl::TouchPhase::Began, e.tfinger.x * kCanvasWidth, e.tfinger.y * kCanvasHeight);
+            break;
+        case SDL_FINGERMOTION:
+            if (web->fingerDown && e.tfinger.fingerId == web->finger)
+                touch(tl::TouchPhase::Moved, e.tfinger.x * kCanvasWidth, e.tfinger.y * kCanvasHeight);
+            break;
+        case SDL_FINGERUP:
+            if (!web->fingerDown || e.tfinger.fingerId != web->finger) break;
+            web->fingerDown = false;
+            touch(tl::TouchPhase::Ended, e.tfinger.x * kCanvasWidth, e.tfinger.y * kCanvasHeight);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            const tl::KeyCode k = desktop::keyFromSdl(e.key.keysym.sym);
+            tl::EventDispatcher::instance().dispatchKey(k, e.type == SDL_KEYDOWN);
+            break;
+        }
+        default: break;
+    }
+}
+
+void stop() {
+    web->stopped = true;
+    emscripten_cancel_main_loop();
+    tl::Settings::instance().flush();
+    EM_ASM({ Module.tessaloo.syncData(); Module.tessaloo.stopped(); });
+}
+
+void frame() {
+    auto* director = tl::Director::getInstance();
+    if (web->holdAt >= 0 && director->getTotalTime() + 1e-6 >= web->holdAt) {
+        web->last = emscripten_get_now();
+        return;
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    double now = emscripten_get_now();
+    // A tab in the background gets no frames: coming back must not jump the game ahead.
+    float dt = static_cast<float>(std::min((now - web->last) / 1000.0, 1.0 / 15));
+    web->last = now;
+    double began = emscripten_get_now();
+    director->mainLoop(dt);
+    float ms = static_cast<float>(emscripten_get_now() - began);
+    if (tl::Scene* scene = director->getRunningScene(); scene != web->lastScene.get()) {
+        web->lastScene = scene;
+        web->stats.screen(tl::screenName(scene));
+    }
+    web->stats.frame(ms);
+    // The end of the frame wrote the settings if they changed: now they go to IndexedDB too.
+    if (std::exchange(web->storageDirty, false)) EM_ASM({ Module.tessaloo.syncData(); });
+    if (web->platform.quitting || director->hasEnded()) stop();
+}
+
+std::string argument(int argc, char** argv, const char* name) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return argv[i + 1];
+    return "";
+}
+
+bool flag(int argc, char** argv, const char* name) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+// What the page and its tests ask of the running game.
+extern "C" {
+
+// The running screen's class, e.g. "PolicyScene".
+EMSCRIPTEN_KEEPALIVE const char* tessaloo_web_screen() {
+    static std::string name;
+    name = tl::screenName(tl::Director::getInstance()->getRunningScene());
+    return name.c_str();
+}
+
+// Where the node a selector names sits on the canvas, "x y" in canvas pixels; "" when none is shown.
+EMSCRIPTEN_KEEPALIVE const char* tessaloo_web_locate(const char* selector) {
+    static std::string at;
+    at.clear();
+    auto* director = tl::Director::getInstance();
+    tl::Node* node = tl::findTarget(director->getRunningScene(), selector);
+    if (!node || !tl::isShown(node)) return at.c_str();
+    tl::Vec2 p = director->getOpenGLView()->designToFrame(tl::worldCentre(node));
+    at = std::to_string(p.x) + " " + std::to_string(p.y);
+    return at.c_str();
+}
+
+// The page went out of sight or came back (the tab, the phone's screen).
+EMSCRIPTEN_KEEPALIVE void tessaloo_web_visible(int visible) {
+    if (!web || web->stopped) return;
+    if (visible) {
+        web->last = emscripten_get_now();
+        tl::lifecycle::enterForeground();
+    } else {
+        tl::lifecycle::enterBackground();
+        EM_ASM({ Module.tessaloo.syncData(); });
+    }
+}
+
+// The running screen's whole tree as JSON, as a desktop script's "dump" writes it.
+EMSCRIPTEN_KEEPALIVE const char* tessaloo_web_dump() {
+    static std::string json;
+    json = tl::dumpTree(tl::Director::getInstance()->getRunningScene());
+    return json.c_str();
+}
+
+// The game's clock, in seconds since launch.
+EMSCRIPTEN_KEEPALIVE double tessaloo_web_time() { return tl::Director::getInstance()->getTotalTime(); }
+
+// The game stands still from game time `seconds` on (its input waits in the queue); a negative time
+// lets it run. Tests tap and take pictures at the moments a headless desktop run does.
+EMSCRIPTEN_KEEPALIVE void tessaloo_web_hold_at(double seconds) {
+    if (web) web->holdAt = seconds;
+}
+
+// Per screen the frame count and median / p99 / max of update + draw time, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* tessaloo_web_frame_stats() {
+    static std::string json;
+    json = web ? web->stats.json("browser", "webgl") : "{}";
+    return json.c_str();
+}
+}
+
+int main(int argc, char** argv) {
+    web = new Web();  // lives as long as the page
+    tl::setLogVerbose(flag(argc, argv, "--verbose"));
+    // A decode that joined a thread the page had not started yet would hang the page.
+    tl::TextureCache::instance().setDecodeHelpers(0);
+    std::string seed = argument(argc, argv, "--seed");
+    tl::Random::instance().seed(seed.empty() ? static_cast<uint64_t>(emscripten_get_now() * 1000)
+                                             : std::strtoull(seed.c_str(), nullptr, 10));
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        tl::logTagged("web", "cannot start SDL: %s", SDL_GetError());
+        return 1;
+    }
+    web->window = SDL_CreateWindow("Tessaloo", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kCanvasWidth,
+                                   kCanvasHeight, 0);
+    web->sdl = web->window ? SDL_CreateRenderer(web->window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!web->sdl) {
+        tl::logTagged("web", "no WebGL renderer: %s", SDL_GetError());
+        return 1;
+    }
+    web->backend = std::make_unique<desktop::SdlRenderBackend>(web->sdl);
+    tl::Renderer::instance().setBackend(web->backend.get());
+
+    auto& files = tl::FileUtils::instance();
+    files.setDefaultResourceRoot(kAssetDir);
+    files.setWritablePath(kDataDir);
+    auto& settings = tl::Settings::instance();
+    settings.open(files.writablePath());
+    settings.setWriteObserver([](const std::string&, const std::string&) { web->storageDirty = true; });
+    tl::setCaptureObserver([](bool ok, const std::string&) {
+        if (ok) web->storageDirty = true;
+    });
+
+    web->platform.install();
+    tl::AudioEngine::setBackend(&web->mixer);
+    tl::AudioEngine::setPathResolver(
+        [](const std::string& name) { return tl::FileUtils::instance().fullPathForFilename(name); });
+
+    auto* director = tl::Director::getInstance();
+    director->setOpenGLView(tl::View::create(GameApp::kViewName, {float(kCanvasWidth), float(kCanvasHeight)}));
+    setPromotionServer(argument(argc, argv, "--promo-url"));
+    servers().privacyPage = argument(argc, argv, "--privacy-url");
+    tessaloo_app_init();
+    tl::lifecycle::launch();
+    // As the desktop's --start: one screen at once, after the launch values are written.
+    if (std::string name = argument(argc, argv, "--start"); !name.empty()) {
+        const screens::Screen* start = screens::find(name);
+        if (start && start->create) {
+            writeLaunchValues(LaunchReset::Policy);
+            writeLaunchValues(LaunchReset::Splash);
+            director->replaceScene(screens::create(start), 0);
+        } else {
+            tl::logTagged("web", "no screen to start on is called %s", name.c_str());
+        }
+    }
+    director->getOpenGLView()->setFrameSize({float(kCanvasWidth), float(kCanvasHeight)});
+
+    // The page learns when the first frame is on the canvas (it measures the time to it).
+    tl::Renderer::instance().runAfterNextFrame([](tl::RenderBackend&) { EM_ASM({ Module.tessaloo.firstFrame(); }); });
+    web->last = emscripten_get_now();
+    emscripten_set_main_loop(frame, 0, 0);
+    return 0;
+}

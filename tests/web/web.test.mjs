@@ -1,0 +1,351 @@
+// The game in a real Chromium (Debian's, headless, driven through playwright-core): the launch flow
+// into level 1 by taps on the canvas, level 1 compared with the headless desktop's picture of the same
+// moment, the settings still there after a reload, and a promotion feed with its images fetched from
+// a loopback server. run.sh builds what is missing and sets:
+//   TESSALOO_WEB_DIR      the built page (index.html, tessaloo.js ...)
+//   TESSALOO_DESKTOP_BIN  the desktop program, for the reference picture
+//   TESSALOO_ASSETS       a build's assets (the promotion sample)
+//   TESSALOO_WEB_OUT      where pictures and logs go (failed comparisons keep theirs)
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { spawn, execFileSync } from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, "../..");
+const webDir = process.env.TESSALOO_WEB_DIR;
+const desktop = process.env.TESSALOO_DESKTOP_BIN;
+const assets = process.env.TESSALOO_ASSETS;
+const out = process.env.TESSALOO_WEB_OUT || fs.mkdtempSync("/tmp/tessaloo-web-");
+const SEED = "3";
+
+const children = [];
+let browser;
+
+// Starts a server that prints its address on its first line of output.
+function startServer(args, pattern) {
+  return new Promise((resolve, reject) => {
+    const child = spawn("/usr/bin/python3", ["-B", ...args], { stdio: ["ignore", "pipe", "inherit"] });
+    children.push(child);
+    let text = "";
+    child.stdout.on("data", (chunk) => {
+      text += chunk;
+      const m = text.match(pattern);
+      if (m) resolve(m[1]);
+    });
+    child.on("exit", (code) => reject(new Error(`${args[0]} ended (${code}) before serving`)));
+  });
+}
+
+let site, promo;
+before(async () => {
+  for (const [name, value] of Object.entries({ webDir, desktop, assets }))
+    assert.ok(value && fs.existsSync(value), `${name} is not set to something that exists: ${value}`);
+  fs.mkdirSync(out, { recursive: true });
+  site = await startServer([path.join(root, "platform/web/serve.py"), webDir, "--port", "0"],
+    /served at (http:\/\/127\.0\.0\.1:\d+)\//);
+  promo = await startServer([path.join(here, "promo_cors.py"), "--root", path.join(assets, "promo-sample"),
+    "--port", "0", "--quiet"], /serving (http:\/\/127\.0\.0\.1:\d+)\//);
+  browser = await chromium.launch({
+    executablePath: "/usr/bin/chromium",
+    args: ["--headless=new", "--no-sandbox", "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required"],
+  });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  for (const child of children) child.kill();
+});
+
+// A page of the game 640 x 960 CSS pixels large, so the canvas is shown at its own size.
+async function openGame(context, query) {
+  const page = context ? await context.newPage() : await browser.newPage({ viewport: { width: 640, height: 960 } });
+  const log = [];
+  page.on("console", (m) => log.push(m.text()));
+  page.on("pageerror", (e) => log.push("page error: " + e.message));
+  page.log = log;
+  await page.goto(`${site}/?${new URLSearchParams(query)}`);
+  await waitForGame(page);
+  return page;
+}
+
+async function waitForGame(page) {
+  await page.waitForFunction(() => window.Module && Module.tessaloo.firstFrameMs > 0, null, { timeout: 60000 });
+}
+
+// Runs the game to game time `seconds` and holds it there. A game that stops on the way says where,
+// with the page's last lines.
+async function runTo(page, seconds) {
+  await page.evaluate((s) => Module.tessaloo.holdAt(s), seconds);
+  try {
+    await page.waitForFunction((s) => Module.tessaloo.time() >= s, seconds, { timeout: 60000, polling: 50 });
+  } catch (e) {
+    const state = await page.evaluate(() => ({ time: Module.tessaloo.time(), screen: Module.tessaloo.screen(),
+      hidden: document.hidden, frames: Module.tessaloo.frameStats().frames })).catch((why) => String(why));
+    throw new Error(`the game did not reach ${seconds} s: ${JSON.stringify(state)}\n` + (page.log || []).slice(-30).join("\n"));
+  }
+}
+
+// A tap on the canvas where the node `selector` is drawn, by the mouse or by a finger, wherever the
+// page has put and scaled the canvas.
+async function tap(page, selector, by = "mouse") {
+  const at = await page.evaluate((s) => Module.tessaloo.locate(s), selector);
+  assert.ok(at, `nothing on the canvas is ${selector} (screen ${await screen(page)})`);
+  const [x, y] = at.split(" ").map(Number);
+  const box = await page.locator("#canvas").boundingBox();
+  const point = [box.x + (x * box.width) / 640, box.y + (y * box.height) / 960];
+  if (by === "finger") await page.touchscreen.tap(...point);
+  else await page.mouse.click(...point);
+}
+
+const screen = (page) => page.evaluate(() => Module.tessaloo.screen());
+const readData = (page, file) =>
+  page.evaluate((f) => { try { return Module.FS.readFile("/data/" + f, { encoding: "utf8" }); } catch (e) { return null; } }, file);
+const dataFiles = (page) => page.evaluate(() => Module.FS.readdir("/data").filter((f) => f !== "." && f !== ".."));
+
+// The game stands still, and every write it made has reached IndexedDB: the page writes the folder
+// out right after each frame that wrote, so once frames stop only a sync already under way is left.
+async function synced(page) {
+  await page.evaluate(() => Module.tessaloo.holdAt(Module.tessaloo.time()));
+  await page.waitForFunction(() => !Module.tessaloo.syncing(), null, { timeout: 20000 });
+}
+
+// The launch flow's taps, at the game times the desktop's script has them.
+const launchFlow = fs.readFileSync(path.join(root, "tests/acceptance/scripts/launch-flow.txt"), "utf8")
+  .split("\n").map((line) => line.match(/^at ([\d.]+) (tap @(\S+)|shot (\S+))/)).filter(Boolean)
+  .map((m) => ({ at: Number(m[1]), selector: m[3], shot: m[4] }));
+
+// Settings the game carries from one run to the next (the launch writes the others anew).
+const CARRIED = ["isOnLoading", "isOnMain", "isAdShowing"];
+const carried = (json) => Object.fromEntries(CARRIED.filter((k) => k in json).map((k) => [k, json[k]]));
+
+// The first test's page goes on into the reload test.
+let played;
+
+test("the launch flow into level 1 by taps on the canvas, pictured as on the desktop", async () => {
+  assert.ok(launchFlow.some((s) => s.shot) && launchFlow.some((s) => s.selector), "the launch flow has taps and a shot");
+  const page = await openGame(null, { seed: SEED, ads: "off" });
+  played = page;
+  assert.deepEqual(carried(JSON.parse(await readData(page, "settings.json"))), {}, "a first run starts with none");
+  for (const step of launchFlow) {
+    await runTo(page, step.at);
+    if (step.selector) {
+      await tap(page, step.selector);
+    } else {
+      await page.locator("#canvas").screenshot({ path: path.join(out, "web-" + step.shot) });
+    }
+  }
+  assert.equal(await screen(page), "GamePlayScenePlaying");
+  // For the record: the time to the first frame and the frames' update + draw times per screen.
+  const figures = await page.evaluate(() => ({ firstFrameMs: Module.tessaloo.firstFrameMs, frames: Module.tessaloo.frameStats() }));
+  fs.writeFileSync(path.join(out, "figures.json"), JSON.stringify(figures, null, 1) + "\n");
+  console.log(`first frame ${figures.firstFrameMs.toFixed(0)} ms after the page opened; frame figures in ${out}/figures.json`);
+
+  // The same moment on the desktop, headless.
+  const shot = launchFlow.find((s) => s.shot).shot;
+  const deskDir = path.join(out, "desktop");
+  fs.rmSync(deskDir, { recursive: true, force: true });
+  execFileSync(desktop, ["--headless", "--seed", SEED, "--ads", "off", "--data", path.join(deskDir, "data"),
+    "--script", path.join(root, "tests/acceptance/scripts/launch-flow.txt"), "--shots", deskDir],
+    { env: { ...process.env, SDL_AUDIODRIVER: "dummy", SDL_VIDEODRIVER: "dummy" }, stdio: ["ignore", "ignore", "pipe"] });
+  execFileSync("/usr/bin/python3", [path.join(root, "tests/acceptance/compare_shots.py"), path.join(out, "web-" + shot),
+    path.join(deskDir, shot), path.join(out, "differences")], { stdio: "inherit" });
+});
+
+test("the settings are still there after a reload", async () => {
+  assert.ok(played, "the launch flow ran");
+  const page = played;
+  await synced(page);
+  const before = carried(JSON.parse(await readData(page, "settings.json")));
+  assert.ok(Object.keys(before).length > 0, "the flow wrote settings that are carried over");
+  await page.reload();
+  await waitForGame(page);
+  // Read as the game found it: the IndexedDB copy, before the new run writes anything of its own.
+  const text = await readData(page, "settings.json");
+  assert.ok(text, "settings.json came back");
+  assert.deepEqual(carried(JSON.parse(text)), before);
+  const leftovers = (await dataFiles(page)).filter((f) => f.includes(".tmp"));
+  assert.deepEqual(leftovers, [], "no half-written file is kept");
+  await page.close();
+});
+
+test("a promotion feed and its images come from a loopback server", async () => {
+  const context = await browser.newContext({ viewport: { width: 640, height: 960 } });
+  const page = await openGame(context, { seed: SEED, ads: "off", "promo-url": promo });
+  // As the desktop's promotion run: the main menu at 10 s shows the downloaded pictures.
+  await runTo(page, 10);
+  const tree = await page.evaluate(() => Module.tessaloo.dump());
+  assert.match(tree, /adImage\.png/, "the featured app is on the main menu");
+  assert.match(tree, /newImage\.png/, "the new-apps icon is on the main menu");
+  const files = await dataFiles(page);
+  for (const image of ["adImage.png", "newImage.png"]) assert.ok(files.includes(image), `${image} was downloaded`);
+  const size = await page.evaluate(() => Module.FS.stat("/data/adImage.png").size);
+  assert.equal(size, fs.statSync(path.join(assets, "promo-sample/images/featured.png")).size, "the whole image");
+  await context.close();
+});
+
+// Plays the launch flow's taps up to and including the one on `last`, at their game times.
+async function playFlowTo(page, last) {
+  for (const step of launchFlow) {
+    if (!step.selector) continue;
+    await runTo(page, step.at);
+    await tap(page, step.selector);
+    if (step.selector === last) break;
+  }
+}
+
+// Whether the node is drawn on the canvas (a closed panel waits below it).
+async function shown(page, selector) {
+  const at = await page.evaluate((s) => Module.tessaloo.locate(s), selector);
+  if (!at) return false;
+  const [x, y] = at.split(" ").map(Number);
+  return x >= 0 && x < 640 && y >= 0 && y < 960;
+}
+
+// Back, as the page's Escape, at the next frame; then a second of game time.
+async function back(page) {
+  await page.keyboard.press("Escape");
+  await runTo(page, (await page.evaluate(() => Module.tessaloo.time())) + 1);
+}
+
+test("Escape is Back: on the main menu the second opens the exit panel, whose yes ends the game", async () => {
+  const context = await browser.newContext({ viewport: { width: 640, height: 960 } });
+  const page = await openGame(context, { seed: SEED, ads: "off" });
+  await playFlowTo(page, "modal/btnOk");
+  await runTo(page, (await page.evaluate(() => Module.tessaloo.time())) + 1);
+  assert.equal(await screen(page), "MainMenu");
+  assert.equal(await shown(page, "exitMenu/text/yes"), false, "no exit panel before Back");
+  // The first Back puts the privacy panel away, as on the desktop.
+  await back(page);
+  assert.equal(await shown(page, "exitMenu/text/yes"), false, "the first Back is the privacy panel's");
+  await back(page);
+  assert.equal(await shown(page, "exitMenu/text/yes"), true, "the second Back opened the exit panel");
+  await tap(page, "exitMenu/text/yes");
+  await page.evaluate(() => Module.tessaloo.holdAt(-1));
+  await page.waitForSelector("#ended:not([hidden])", { timeout: 10000 });
+  assert.ok(await page.evaluate(() => Module.tessaloo.events.some((e) => e.what === "stopped")));
+  await context.close();
+});
+
+test("the page's interstitial covers the game and takes its taps and keys until it is closed", async () => {
+  const context = await browser.newContext({ viewport: { width: 640, height: 960 } });
+  const page = await openGame(context, { seed: SEED, "interstitial-seconds": "60" });
+  // Level 1's loading asks for one.
+  await playFlowTo(page, "bg/Button1");
+  await page.evaluate(() => Module.tessaloo.holdAt(-1));
+  await page.waitForSelector("#interstitial:not([hidden])", { timeout: 20000 });
+  const shownAt = Date.now();
+  assert.ok(await page.locator("#close").isDisabled(), "not closable at first");
+  const box = await page.locator("#canvas").boundingBox();
+  const onTop = await page.evaluate(([x, y]) => document.elementFromPoint(x, y).closest("#interstitial") !== null,
+    [box.x + box.width / 2, box.y + box.height / 2]);
+  assert.ok(onTop, "a tap on the game lands on the ad");
+  // Escape before it can be closed: neither the ad nor the game takes it.
+  await page.keyboard.press("Escape");
+  await page.waitForTimeout(Math.max(300, 2300 - (Date.now() - shownAt)));
+  assert.ok(await page.locator("#interstitial").isVisible(), "Escape before 2 s does not close it");
+  assert.equal(await shown(page, "exitMenu/text/yes"), false, "the game did not hear Back");
+  // Closable now: Escape closes it, the game hears that it closed, not the key.
+  await page.keyboard.press("Escape");
+  await page.waitForSelector("#interstitial", { state: "hidden", timeout: 5000 });
+  const events = await page.evaluate(() => Module.tessaloo.events);
+  assert.ok(events.some((e) => e.what === "interstitial-closed" && e.how === "back"));
+  assert.ok(events.some((e) => e.what === "bridge-in" && e.message.includes("onCloseReturn")));
+  await page.waitForTimeout(300);
+  assert.equal(await shown(page, "exitMenu/text/yes"), false, "the closing Escape stayed with the ad");
+  // The banner the level asked for is up, and the next Back is the game's again.
+  await page.waitForSelector("#banner:not([hidden])", { timeout: 10000 });
+  await back(page);
+  assert.equal(await shown(page, "exitMenu/text/yes"), true, "the game heard Back");
+  await context.close();
+});
+
+// The photos the page's gallery keeps in IndexedDB: {name, bytes} in name order.
+const gallery = (page) => page.evaluate(() => new Promise((resolve, reject) => {
+  const open = indexedDB.open("tessaloo-gallery", 1);
+  open.onupgradeneeded = () => open.result.createObjectStore("photos", { keyPath: "name" });
+  open.onerror = () => reject(open.error);
+  open.onsuccess = () => {
+    const all = open.result.transaction("photos").objectStore("photos").getAll();
+    all.onsuccess = () => resolve(all.result.map((p) => ({ name: p.name, head: Array.from(p.png.slice(0, 8)) })));
+    all.onerror = () => reject(all.error);
+  };
+}));
+
+test("a saved photo is offered as a download, kept in the gallery, and still there after a reload", async () => {
+  const context = await browser.newContext({ viewport: { width: 640, height: 960 }, acceptDownloads: true });
+  const page = await openGame(context, { seed: SEED, ads: "off", start: "GamePlaySceneSnapShot" });
+  await runTo(page, 1.5);
+  await tap(page, "save.png");
+  await page.evaluate(() => Module.tessaloo.holdAt(-1));
+  await page.waitForSelector("#photo:not([hidden])", { timeout: 10000 });
+  const png = [137, 80, 78, 71, 13, 10, 26, 10];
+  const kept = await gallery(page);
+  assert.equal(kept.length, 1, "one photo in the gallery");
+  assert.match(kept[0].name, /^Tessaloo-\d{4}-\d\d-\d\d-\d{6}\.png$/);
+  assert.deepEqual(kept[0].head, png, "a PNG");
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#photo-link")]);
+  assert.equal(download.suggestedFilename(), kept[0].name);
+  const saved = path.join(out, "downloaded.png");
+  await download.saveAs(saved);
+  assert.deepEqual(Array.from(fs.readFileSync(saved).subarray(0, 8)), png);
+  // The photo file in the writable folder came through the reload too.
+  await synced(page);
+  const size = await page.evaluate(() => Module.FS.stat("/data/GalleryImageName.png").size);
+  await page.reload();
+  await waitForGame(page);
+  assert.equal(await page.evaluate(() => Module.FS.stat("/data/GalleryImageName.png").size), size);
+  assert.equal((await gallery(page)).length, 1);
+  await context.close();
+});
+
+test("the engine's HTTP client and downloader over fetch keep the desktop's rules", async () => {
+  const server = await startServer([path.join(here, "net_server.py"), webDir], /served at (http:\/\/127\.0\.0\.1:\d+)\//);
+  const page = await browser.newPage();
+  const lines = [];
+  page.on("console", (m) => lines.push(m.text()));
+  await page.goto(`${server}/net_check.html`);
+  await page.waitForFunction(() => window.Module && Module.netFailed !== undefined, null, { timeout: 120000 });
+  const cases = lines.filter((l) => /^(ok|FAIL) /.test(l));
+  const failed = cases.filter((l) => l.startsWith("FAIL"));
+  assert.deepEqual(failed, [], cases.join("\n"));
+  assert.ok(cases.length >= 15, `every case ran:\n${cases.join("\n")}`);
+  assert.equal(await page.evaluate(() => Module.netPassed), cases.length);
+  await page.close();
+});
+
+test("a finger on a page of another shape: the canvas letterboxed, links to the store and the web", async () => {
+  const context = await browser.newContext({ viewport: { width: 1000, height: 800 }, hasTouch: true });
+  const privacy = `${site}/privacy-page`;
+  const page = await openGame(context, { seed: SEED, ads: "off", "privacy-url": privacy });
+  // 2:3 in the middle of a wide page: 533 x 800 with bars left and right.
+  const box = await page.locator("#canvas").boundingBox();
+  assert.ok(Math.abs(box.height - 800) < 1 && Math.abs(box.width - 800 * 2 / 3) < 1, JSON.stringify(box));
+  assert.ok(Math.abs(box.x - (1000 - box.width) / 2) < 1, "centred");
+  const ok = launchFlow.find((s) => s.selector === "modal/btnOk");
+  await runTo(page, ok.at);
+  // The privacy link opens the web page in a new tab.
+  // (The game holds still between steps: it takes the tap when it runs on.)
+  const [tab] = await Promise.all([context.waitForEvent("page"),
+    tap(page, "modal/link", "finger").then(() => runTo(page, ok.at + 0.5))]);
+  await tab.waitForLoadState("commit");
+  assert.equal(tab.url(), privacy);
+  await tab.close();
+  // The maker's other games: a store address, shown as a link, opened by nothing.
+  await runTo(page, ok.at + 3);
+  assert.equal(await screen(page), "MainMenu");
+  await tap(page, "MoreFunAnimation.csb", "finger");
+  await runTo(page, ok.at + 4);
+  await page.waitForSelector("#store:not([hidden])", { timeout: 5000 });
+  assert.equal(await page.locator("#store-link").textContent(), "market://search?q=pub:Quindle");
+  assert.equal(context.pages().length, 1, "no tab for a store address");
+  await page.click("#store-dismiss");
+  // And play, by finger.
+  await tap(page, "playButtonAnimation.csb", "finger");
+  await runTo(page, ok.at + 6);
+  assert.equal(await screen(page), "GamePlaySceneSelection");
+  await context.close();
+});
