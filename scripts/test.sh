@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test twice: a plain debug build, then under ASan/UBSan.
+# Builds everything and runs every test twice: a plain debug build, then under ASan/UBSan; then the
+# browser build in Debian's chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -7,6 +8,14 @@ bash scripts/deps.sh
 jobs=$(nproc)
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
+
+# The browser build's libraries come from Debian's source packages and take minutes the first time:
+# they build while the desktop builds and tests run.
+mkdir -p build
+web_log=build/web-build.log
+bash scripts/web.sh --build-only >"$web_log" 2>&1 &
+web_pid=$!
+trap 'kill "$web_pid" 2>/dev/null || true' EXIT
 
 for preset in debug asan; do
   echo "== $preset build"
@@ -17,3 +26,14 @@ for preset in debug asan; do
   SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy \
     ctest --preset "$preset" -j "$jobs"
 done
+
+echo "== browser build"
+if ! wait "$web_pid"; then
+  tail -60 "$web_log"
+  echo "the browser build failed (whole log: $web_log)"
+  exit 1
+fi
+trap - EXIT
+tail -1 "$web_log"
+echo "== browser tests"
+TESSALOO_WEB_HOST=build/debug bash tests/web/run.sh
