@@ -5,9 +5,11 @@
 #   TESSALOO_WEB_HOST  the desktop build used here (default: build/web-host)
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-HOST=${TESSALOO_WEB_HOST:-$ROOT/build/web-host}
-export TESSALOO_WEB_DIR=${TESSALOO_WEB_BUILD:-$ROOT/build/web}
-export TESSALOO_WEB_OUT=${TESSALOO_WEB_OUT:-$ROOT/build/web-test-out}
+# Relative folders are taken from where the script was started, before it moves on.
+HOST=$(realpath -m "${TESSALOO_WEB_HOST:-$ROOT/build/web-host}")
+TESSALOO_WEB_DIR=$(realpath -m "${TESSALOO_WEB_BUILD:-$ROOT/build/web}")
+TESSALOO_WEB_OUT=$(realpath -m "${TESSALOO_WEB_OUT:-$ROOT/build/web-test-out}")
+export TESSALOO_WEB_DIR TESSALOO_WEB_OUT
 
 bash "$ROOT/scripts/deps.sh" chromium
 # Any node and npm will do (playwright-core needs node 18 or later); Debian's when there are none.
