@@ -11,16 +11,14 @@
     net_server.py DIR   prints "served at http://127.0.0.1:PORT/" once it listens
 """
 import http.server
-import importlib.util
 import sys
 import time
 from pathlib import Path
 from urllib.parse import parse_qs, urlparse
 
-SERVE = Path(__file__).resolve().parents[2] / "platform" / "web" / "serve.py"
-spec = importlib.util.spec_from_file_location("serve", SERVE)
-serve = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(serve)
+# The page's server is a plain module beside the page's sources.
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "platform" / "web"))
+import serve  # noqa: E402
 
 
 class NetHandler(serve.Handler):
