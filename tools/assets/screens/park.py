@@ -28,7 +28,7 @@ from lib.draw import INK, WHITE, Canvas, outlined, save_png, star_points
 from lib.output import GeneratorError
 from screens import party, playing
 from screens.playing import heart_points, mix, shade
-from screens.shared import GOLD, sy
+from screens.shared import GOLD, WOOD, sy
 from screens.spa import noise
 
 FPS = 60
@@ -56,7 +56,6 @@ SKY_LOW = (214, 240, 255)
 GRASS = (120, 200, 90)
 GRASS_DARK = (92, 170, 70)
 HILL = (150, 214, 110)
-WOOD = (176, 112, 70)
 WOOD_DARK = (130, 78, 46)
 ROPE = (236, 214, 160)
 ROSE_RED = (230, 40, 70)

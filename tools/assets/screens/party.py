@@ -22,7 +22,7 @@ from lib import sound
 from lib.draw import INK, WHITE, Canvas, outlined, save_png, star_points
 from lib.sound import Note, note_freq
 from screens import playing
-from screens.shared import GOLD
+from screens.shared import GOLD, WOOD
 
 FPS = 60
 SCREEN = (640, 960)
@@ -53,7 +53,6 @@ CLIPS = {
 PINK = (255, 150, 190)
 CREAM = (255, 240, 214)
 CHOCOLATE = (122, 70, 44)
-WOOD = (176, 112, 70)
 
 
 # --- images ----------------------------------------------------------------------------------------

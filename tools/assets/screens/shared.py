@@ -36,6 +36,8 @@ FRAME_PINK = (244, 128, 186)
 # The house gold and cream: rims, stars, plates and panels on every screen.
 GOLD = (250, 200, 60)
 CREAM = (255, 249, 236)
+# The party's table and the park's swing.
+WOOD = (176, 112, 70)
 FRAME_GOLD = GOLD
 
 
