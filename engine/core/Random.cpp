@@ -14,6 +14,11 @@ Random& Random::effects() {
 
 void Random::seed(uint64_t s) { state_ = s; }
 
+void Random::seedAll(uint64_t s) {
+    instance().seed(s);
+    effects().seed(~s);
+}
+
 // splitmix64: tiny, fast and the same on every platform, which std distributions are not.
 uint64_t Random::next() {
     uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);

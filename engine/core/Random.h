@@ -12,6 +12,8 @@ class Random {
 public:
     static Random& instance();
     static Random& effects();
+    // Both streams from one seed (a run's --seed), each its own sequence.
+    static void seedAll(uint64_t s);
     void seed(uint64_t s);
     uint64_t next();
     // Uniform in [lo, hi], both included.

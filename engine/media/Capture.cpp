@@ -142,6 +142,11 @@ void captureScreen(CaptureDone done, const std::string& fileName) {
     queueWatch();
 }
 
+bool captureWorkersBusy() {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return state().workers > 0;
+}
+
 void waitForCaptureWorkers() {
     std::unique_lock<std::mutex> lock(state().mutex);
     state().idle.wait(lock, [] { return state().workers == 0; });

@@ -37,5 +37,7 @@ void setCaptureObserver(CaptureDone observer);
 // Blocks until every encoder thread has finished; their completions still wait for the main loop.
 // Call before the writable folder goes away (shutdown, the end of a test).
 void waitForCaptureWorkers();
+// Whether an encoder thread is still at work, for a main loop that must not block (a web page's).
+bool captureWorkersBusy();
 
 }  // namespace tl

@@ -5,7 +5,16 @@
 // against a server repeats.
 #pragma once
 
+#include "engine/net/Downloader.h"
+#include "engine/net/HttpClient.h"
+
 namespace desktop {
+
+// The HTTP client or the downloader is waiting for the network.
+inline bool networkPending() {
+    return tl::network::HttpClient::pendingRequestsOfShared() > 0 ||
+           tl::network::Downloader::pendingUnitsOfAll() > 0;
+}
 
 class HeadlessPacer {
 public:

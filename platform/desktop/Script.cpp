@@ -218,4 +218,13 @@ ScriptFiles scriptsBeside(const std::string& scriptPath) {
     };
 }
 
+void orderForPlaying(std::vector<ScriptLine>& lines) {
+    auto isWait = [](const ScriptLine& line) { return line.kind == ScriptLine::Kind::Wait; };
+    for (auto from = lines.begin(); from != lines.end();) {
+        auto to = std::find_if(from, lines.end(), isWait);
+        std::stable_sort(from, to, [](const ScriptLine& a, const ScriptLine& b) { return a.frame < b.frame; });
+        from = to == lines.end() ? to : to + 1;
+    }
+}
+
 }  // namespace desktop

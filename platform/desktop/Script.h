@@ -51,5 +51,8 @@ std::vector<ScriptLine> parseScript(const std::string& text, std::vector<ScriptE
                                     const ScriptFiles& files = nullptr);
 // The scripts beside `scriptPath`, for "play".
 ScriptFiles scriptsBeside(const std::string& scriptPath);
+// The lines in the order they are played: "at" lines may name an earlier time than the line before
+// them, so the lines between two "wait"s are ordered by frame among themselves; a "wait" keeps its place.
+void orderForPlaying(std::vector<ScriptLine>& lines);
 
 }  // namespace desktop

@@ -1,6 +1,5 @@
 #include "platform/desktop/ScriptRunner.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -26,14 +25,7 @@ std::string point(tl::Vec2 p) {
 ScriptRunner::ScriptRunner(std::vector<ScriptLine> lines, Trace& trace, std::string outputDir,
                            std::function<bool(const std::string&)> shot)
     : lines_(std::move(lines)), trace_(trace), outputDir_(std::move(outputDir)), shot_(std::move(shot)) {
-    // "at" lines may name an earlier time than the line before them; a "wait" keeps its place, and
-    // the lines after it are ordered among themselves.
-    auto isWait = [](const ScriptLine& line) { return line.kind == ScriptLine::Kind::Wait; };
-    for (auto from = lines_.begin(); from != lines_.end();) {
-        auto to = std::find_if(from, lines_.end(), isWait);
-        std::stable_sort(from, to, [](const ScriptLine& a, const ScriptLine& b) { return a.frame < b.frame; });
-        from = to == lines_.end() ? to : to + 1;
-    }
+    orderForPlaying(lines_);
 }
 
 bool ScriptRunner::runDue(long framesRun) {

@@ -76,12 +76,6 @@ void catchStopSignals() {
     sigaction(SIGINT, &action, nullptr);
 }
 
-// The HTTP client or the downloader is waiting for the network.
-bool networkPending() {
-    return tl::network::HttpClient::pendingRequestsOfShared() > 0 ||
-           tl::network::Downloader::pendingUnitsOfAll() > 0;
-}
-
 double wallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -307,7 +301,7 @@ public:
         desktop::HeadlessPacer pacer;
         for (; (untilScriptEnds ? !runner->finished() : frame < limit) && !stopped(); ++frame) {
             if (runner && !runner->runDue(frame)) break;
-            double wait = pacer.waitBefore(networkPending(), director->getTotalTime(), kStep, wallSeconds());
+            double wait = pacer.waitBefore(desktop::networkPending(), director->getTotalTime(), kStep, wallSeconds());
             if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
             step(kStep);
             // A photo taken in this frame is written before the next one, so its completion comes at
@@ -558,8 +552,7 @@ int main(int argc, char** argv) {
     });
 
     const uint64_t seed = opt.seeded ? opt.seed : clockSeed();
-    tl::Random::instance().seed(seed);
-    tl::Random::effects().seed(~seed);
+    tl::Random::seedAll(seed);
     auto& files = tl::FileUtils::instance();
     files.setDefaultResourceRoot(opt.assets);
     files.setWritablePath(opt.data);

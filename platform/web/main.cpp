@@ -6,10 +6,13 @@
 // after every settings write and every photo.
 //
 // Options come from the page's address (?seed=7&promo-url=http://...): --seed, --promo-url,
-// --privacy-url, --start, --verbose, as on the desktop.
+// --privacy-url, --start, --verbose, as on the desktop; and --clock frames, in which every frame is
+// 1/60 s of game time as in a headless desktop run, so a desktop script plays here frame for frame
+// (the page then runs several frames at each of the browser's, not to take a long game's real time).
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <jansson.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -39,6 +42,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/store/Settings.h"
 #include "platform/desktop/FrameStats.h"
+#include "platform/desktop/HeadlessPacer.h"
+#include "platform/desktop/Script.h"
 #include "platform/desktop/SdlKeys.h"
 #include "platform/desktop/SdlMixerAudio.h"
 #include "platform/desktop/SdlRenderBackend.h"
@@ -50,6 +55,10 @@ constexpr int kCanvasHeight = 960;
 // Where the page mounts the IndexedDB folder before the program starts.
 constexpr const char* kDataDir = "/data/";
 constexpr const char* kAssetDir = "/assets/";
+// On the frame clock: the game's fixed step, and how many of them one of the browser's frames runs
+// (eight: a ten-minute game plays in little more than a minute, each frame still drawn).
+constexpr float kStep = 1.0f / 60;
+constexpr int kStepsPerPageFrame = 8;
 
 // The page's side of what the engine asks of a platform (page.js, Module.tessaloo).
 class WebPlatform : public tl::UrlOpener, public tl::BridgeTransport, public tl::QuitHandler {
@@ -94,7 +103,14 @@ struct Web {
     bool fingerDown = false;
     bool storageDirty = false;  // a settings write or a photo since the folder was last written out
     bool stopped = false;
-    double holdAt = -1;  // game time at which the game stands still, input queued (the page's tests)
+    // The page's tests hold the game still (its input waiting in the queue) at a game time, after a
+    // number of frames, or once a screen runs; -1 and "" hold nothing.
+    double holdAt = -1;
+    long holdFrame = -1;
+    std::string holdScreen;
+    bool frameClock = false;
+    long framesRun = 0;
+    desktop::HeadlessPacer pacer;
 };
 
 Web* web = nullptr;
@@ -158,29 +174,57 @@ void stop() {
     EM_ASM({ Module.tessaloo.syncData(); Module.tessaloo.stopped(); });
 }
 
-void frame() {
-    auto* director = tl::Director::getInstance();
-    if (web->holdAt >= 0 && director->getTotalTime() + 1e-6 >= web->holdAt) {
-        web->last = emscripten_get_now();
-        return;
-    }
+bool held() {
+    const auto* director = tl::Director::getInstance();
+    return (web->holdAt >= 0 && director->getTotalTime() + 1e-6 >= web->holdAt) ||
+           (web->holdFrame >= 0 && web->framesRun >= web->holdFrame);
+}
+
+// One frame of the game: the input so far, the update and the draw, then what the page keeps.
+void step(float dt) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
-    double now = emscripten_get_now();
-    // A tab in the background gets no frames: coming back must not jump the game ahead.
-    float dt = static_cast<float>(std::min((now - web->last) / 1000.0, 1.0 / 15));
-    web->last = now;
+    auto* director = tl::Director::getInstance();
     double began = emscripten_get_now();
     director->mainLoop(dt);
     float ms = static_cast<float>(emscripten_get_now() - began);
+    ++web->framesRun;
     if (tl::Scene* scene = director->getRunningScene(); scene != web->lastScene.get()) {
         web->lastScene = scene;
         web->stats.screen(tl::screenName(scene));
     }
     web->stats.frame(ms);
+    if (!web->holdScreen.empty() && tl::screenName(director->getRunningScene()) == web->holdScreen) {
+        web->holdFrame = web->framesRun;
+        web->holdScreen.clear();
+    }
     // The end of the frame wrote the settings if they changed: now they go to IndexedDB too.
     if (std::exchange(web->storageDirty, false)) EM_ASM({ Module.tessaloo.syncData(); });
     if (web->platform.quitting || director->hasEnded()) stop();
+}
+
+void frame() {
+    if (web->frameClock) {
+        // As a headless desktop run: while the network works, game time keeps to the wall clock, so a
+        // download takes as long in game time as it would for a player; and a photo is written before
+        // the next frame, so it completes at the same frame on every run.
+        for (int i = 0; i < kStepsPerPageFrame && !web->stopped && !held() && !tl::captureWorkersBusy(); ++i) {
+            const double gameTime = tl::Director::getInstance()->getTotalTime();
+            if (web->pacer.waitBefore(desktop::networkPending(), gameTime, kStep, emscripten_get_now() / 1000.0) > 0)
+                break;
+            step(kStep);
+        }
+        return;
+    }
+    if (held()) {
+        web->last = emscripten_get_now();
+        return;
+    }
+    double now = emscripten_get_now();
+    // A tab in the background gets no frames: coming back must not jump the game ahead.
+    float dt = static_cast<float>(std::min((now - web->last) / 1000.0, 1.0 / 15));
+    web->last = now;
+    step(dt);
 }
 
 std::string argument(int argc, char** argv, const char* name) {
@@ -247,6 +291,72 @@ EMSCRIPTEN_KEEPALIVE void tessaloo_web_hold_at(double seconds) {
     if (web) web->holdAt = seconds;
 }
 
+// Hold once `frames` frames have run since the launch; a negative count lets it run.
+EMSCRIPTEN_KEEPALIVE void tessaloo_web_hold_at_frame(double frames) {
+    if (web) web->holdFrame = frames < 0 ? -1 : static_cast<long>(frames);
+}
+
+// Hold at the end of the first frame after which `screen` runs (at once when it runs already); the
+// frames run so far say when that was.
+EMSCRIPTEN_KEEPALIVE void tessaloo_web_hold_at_screen(const char* screen) {
+    if (!web) return;
+    if (tl::screenName(tl::Director::getInstance()->getRunningScene()) == screen) {
+        web->holdFrame = web->framesRun;
+        return;
+    }
+    web->holdFrame = -1;
+    web->holdScreen = screen;
+}
+
+EMSCRIPTEN_KEEPALIVE double tessaloo_web_frames() { return web ? static_cast<double>(web->framesRun) : 0; }
+
+// A point of the game's design space on the canvas, "x y" in canvas pixels.
+EMSCRIPTEN_KEEPALIVE const char* tessaloo_web_to_canvas(double x, double y) {
+    static std::string at;
+    tl::Vec2 p = tl::Director::getInstance()->getOpenGLView()->designToFrame({float(x), float(y)});
+    at = std::to_string(p.x) + " " + std::to_string(p.y);
+    return at.c_str();
+}
+
+// A desktop script, read as the desktop reads it and in the order it plays, for the page's tests to
+// play with the browser's own input: {"lines": [{kind, frame, x, y, selector, argument, line}],
+// "errors": [{line, file, message}]}. `beside` is a JSON object of the scripts its "play" lines may
+// name, by file name.
+EMSCRIPTEN_KEEPALIVE const char* tessaloo_web_parse_script(const char* text, const char* beside) {
+    static std::string result;
+    json_t* files = json_loads(beside, 0, nullptr);
+    desktop::ScriptFiles lookup = [files](const std::string& name) -> std::optional<std::string> {
+        const char* found = json_string_value(json_object_get(files, name.c_str()));
+        if (!found) return std::nullopt;
+        return std::string(found);
+    };
+    std::vector<desktop::ScriptError> errors;
+    std::vector<desktop::ScriptLine> lines = desktop::parseScript(text, errors, lookup);
+    desktop::orderForPlaying(lines);
+    json_decref(files);
+    static const char* const kinds[] = {"tap", "down", "move", "up", "key", "shot", "dump", "quit", "wait"};
+    json_t* out = json_object();
+    json_t* list = json_array();
+    for (const auto& line : lines) {
+        json_array_append_new(list, json_pack("{s:s, s:I, s:f, s:f, s:s, s:s, s:i}", "kind",
+                                              kinds[static_cast<int>(line.kind)], "frame", json_int_t(line.frame),
+                                              "x", double(line.point.x), "y", double(line.point.y), "selector",
+                                              line.selector.c_str(), "argument", line.argument.c_str(), "line",
+                                              line.lineNumber));
+    }
+    json_t* bad = json_array();
+    for (const auto& e : errors)
+        json_array_append_new(bad, json_pack("{s:i, s:s, s:s}", "line", e.lineNumber, "file", e.file.c_str(),
+                                             "message", e.message.c_str()));
+    json_object_set_new(out, "lines", list);
+    json_object_set_new(out, "errors", bad);
+    char* dumped = json_dumps(out, JSON_COMPACT);
+    result = dumped ? dumped : "{}";
+    std::free(dumped);
+    json_decref(out);
+    return result.c_str();
+}
+
 // Per screen the frame count and median / p99 / max of update + draw time, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* tessaloo_web_frame_stats() {
     static std::string json;
@@ -258,11 +368,15 @@ EMSCRIPTEN_KEEPALIVE const char* tessaloo_web_frame_stats() {
 int main(int argc, char** argv) {
     web = new Web();  // lives as long as the page
     tl::setLogVerbose(flag(argc, argv, "--verbose"));
+    web->frameClock = argument(argc, argv, "--clock") == "frames";
+    // On the frame clock the game waits at its launch until the page says how far to run, as a
+    // desktop script's first line comes before the first frame.
+    if (web->frameClock) web->holdFrame = 0;
     // A decode that joined a thread the page had not started yet would hang the page.
     tl::TextureCache::instance().setDecodeHelpers(0);
     std::string seed = argument(argc, argv, "--seed");
-    tl::Random::instance().seed(seed.empty() ? static_cast<uint64_t>(emscripten_get_now() * 1000)
-                                             : std::strtoull(seed.c_str(), nullptr, 10));
+    tl::Random::seedAll(seed.empty() ? static_cast<uint64_t>(emscripten_get_now() * 1000)
+                                     : std::strtoull(seed.c_str(), nullptr, 10));
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         tl::logTagged("web", "cannot start SDL: %s", SDL_GetError());
         return 1;

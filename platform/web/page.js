@@ -9,6 +9,8 @@
 
 (function () {
   const LOAD_DELAY_MS = 300;
+  // The photo's notice goes by itself (the gallery keeps the photo), so the game is left clear.
+  const PHOTO_NOTICE_MS = 6000;
   const CLOSABLE_AFTER_MS = 2000;
   const GALLERY_DB = "tessaloo-gallery";
   const PHOTO_FILE = "/data/GalleryImageName.png";
@@ -145,6 +147,7 @@
     }
   }
 
+  let photoNoticeTimer = 0;
   async function savePhoto() {
     let bytes;
     try {
@@ -161,6 +164,8 @@
       link.download = name;
       link.textContent = "Download " + name;
       $("photo").hidden = false;
+      clearTimeout(photoNoticeTimer);
+      photoNoticeTimer = setTimeout(() => { $("photo").hidden = true; }, PHOTO_NOTICE_MS);
       note("photo-saved", { file: name });
     } catch (e) {
       console.error("tessaloo: the photo could not be kept", e);
@@ -255,7 +260,7 @@
 
   // Options as on the desktop's command line, from the page's address.
   const args = [];
-  for (const name of ["seed", "promo-url", "privacy-url", "start"]) if (query.get(name)) args.push("--" + name, query.get(name));
+  for (const name of ["seed", "promo-url", "privacy-url", "start", "clock"]) if (query.get(name)) args.push("--" + name, query.get(name));
   if (query.has("verbose")) args.push("--verbose");
 
   window.Module = {
@@ -283,6 +288,12 @@
       dump: () => Module.ccall("tessaloo_web_dump", "string", [], []),
       time: () => Module.ccall("tessaloo_web_time", "number", [], []),
       holdAt: (seconds) => Module.ccall("tessaloo_web_hold_at", null, ["number"], [seconds]),
+      holdAtFrame: (frames) => Module.ccall("tessaloo_web_hold_at_frame", null, ["number"], [frames]),
+      holdAtScreen: (name) => Module.ccall("tessaloo_web_hold_at_screen", null, ["string"], [name]),
+      frames: () => Module.ccall("tessaloo_web_frames", "number", [], []),
+      toCanvas: (x, y) => Module.ccall("tessaloo_web_to_canvas", "string", ["number", "number"], [x, y]),
+      parseScript: (text, beside) =>
+        JSON.parse(Module.ccall("tessaloo_web_parse_script", "string", ["string", "string"], [text, JSON.stringify(beside)])),
       frameStats: () => JSON.parse(Module.ccall("tessaloo_web_frame_stats", "string", [], [])),
     },
   };

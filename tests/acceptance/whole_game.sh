@@ -42,13 +42,7 @@ else
 fi
 
 order=$(grep -o '"event":"scene","class":"[A-Za-z]*"' "$trace" | sed 's/.*"class":"//; s/"//' | tr '\n' ' ')
-map=GamePlaySceneSelection
-expected="Policy Splash MainMenu $map GamePlayScenePlaying $map GamePlaySceneGoingShop GamePlaySceneGivingDressSize
-  GamePlaySceneGoingForCakeShop $map GamePlaySceneGoingForCakeShop GamePlaySceneShopping GamePlaySceneCakeMaking $map
-  GamePlaySceneGoingForSpa GamePlaySceneSpa $map GamePlaySceneRoyalBath $map GamePlaySceneHandSpa $map GamePlaySceneMakeUp
-  GamePlaySceneGirlDressUp $map GamePlaySceneGirlDressUp GamePlaySceneBirthDayCelebration $map
-  GamePlaySceneBirthDayCelebration $map GamePlayScenePark GamePlaySceneSnapShot MainMenu "
-expected=$(echo $expected)" "
+expected=$(grep -v '^#' "$here/whole-game-screens.txt" | tr '\n' ' ')
 [ "$order" = "$expected" ] || fail "screens: $order"
 if grep -q '"event":"unmatched"' "$trace"; then fail "a selector found nothing: $(grep unmatched "$trace")"; fi
 if grep -q '"event":"missing-asset"' "$trace"; then fail "a missing asset: $(grep missing-asset "$trace")"; fi

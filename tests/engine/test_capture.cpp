@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <future>
 #include <optional>
@@ -149,6 +150,22 @@ TEST_F(CaptureTest, ThePngHoldsTheFrameDrawnAndTheCompletionComesOnTheMainLoop) 
     harness.step(3);
     EXPECT_EQ(done.calls, 1) << "exactly once";
     EXPECT_EQ(backend.reads, 1);
+}
+
+// A main loop that may not block (a web page's) steps no further while the encoder works: its next
+// frame then delivers the completion, as a blocking loop's does.
+TEST_F(CaptureTest, ALoopThatWaitsWhileTheEncoderIsBusyGetsTheCompletionOnTheNextFrame) {
+    useBackend();
+    Completion done;
+    captureScreen(done.callback(), "shot.png");
+    EXPECT_FALSE(captureWorkersBusy()) << "nothing to encode before the frame is drawn";
+    harness.step();
+    for (int i = 0; i < 5000 && captureWorkersBusy(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_FALSE(captureWorkersBusy()) << "the encoder never finished";
+    EXPECT_EQ(done.calls, 0);
+    harness.step();
+    EXPECT_EQ(done.calls, 1);
+    EXPECT_TRUE(done.ok);
 }
 
 TEST_F(CaptureTest, CapturesInOneFrameShareItAndEachGetsItsOwnFile) {

@@ -68,12 +68,14 @@ async function openGame(context, query) {
   page.on("pageerror", (e) => log.push("page error: " + e.message));
   page.log = log;
   await page.goto(`${site}/?${new URLSearchParams(query)}`);
-  await waitForGame(page);
+  await waitForGame(page, query.clock === "frames");
   return page;
 }
 
-async function waitForGame(page) {
-  await page.waitForFunction(() => window.Module && Module.tessaloo.firstFrameMs > 0, null, { timeout: 60000 });
+// On the frame clock the game waits before its first frame for the test to run it.
+async function waitForGame(page, onFrameClock = false) {
+  await page.waitForFunction((held) => window.Module && (held ? Module.calledRun : Module.tessaloo.firstFrameMs > 0),
+    onFrameClock, { timeout: 60000 });
 }
 
 // Runs the game to game time `seconds` and holds it there. A game that stops on the way says where,
@@ -263,14 +265,18 @@ test("the page's interstitial covers the game and takes its taps and keys until 
   await context.close();
 });
 
-// The photos the page's gallery keeps in IndexedDB: {name, bytes} in name order.
+// The photos the page's gallery keeps in IndexedDB: {name, head, isPhotoFile} in name order, where
+// isPhotoFile says it is byte for byte the game's photo file.
 const gallery = (page) => page.evaluate(() => new Promise((resolve, reject) => {
+  let file = null;
+  try { file = Module.FS.readFile("/data/GalleryImageName.png"); } catch (e) { /* no photo yet */ }
+  const same = (png) => file !== null && png.length === file.length && png.every((b, i) => b === file[i]);
   const open = indexedDB.open("tessaloo-gallery", 1);
   open.onupgradeneeded = () => open.result.createObjectStore("photos", { keyPath: "name" });
   open.onerror = () => reject(open.error);
   open.onsuccess = () => {
     const all = open.result.transaction("photos").objectStore("photos").getAll();
-    all.onsuccess = () => resolve(all.result.map((p) => ({ name: p.name, head: Array.from(p.png.slice(0, 8)) })));
+    all.onsuccess = () => resolve(all.result.map((p) => ({ name: p.name, head: Array.from(p.png.slice(0, 8)), isPhotoFile: same(p.png) })));
     all.onerror = () => reject(all.error);
   };
 }));
@@ -287,11 +293,15 @@ test("a saved photo is offered as a download, kept in the gallery, and still the
   assert.equal(kept.length, 1, "one photo in the gallery");
   assert.match(kept[0].name, /^Tessaloo-\d{4}-\d\d-\d\d-\d{6}\.png$/);
   assert.deepEqual(kept[0].head, png, "a PNG");
+  assert.ok(kept[0].isPhotoFile, "the photo on the screen, byte for byte");
   const [download] = await Promise.all([page.waitForEvent("download"), page.click("#photo-link")]);
   assert.equal(download.suggestedFilename(), kept[0].name);
   const saved = path.join(out, "downloaded.png");
   await download.saveAs(saved);
   assert.deepEqual(Array.from(fs.readFileSync(saved).subarray(0, 8)), png);
+  // The notice goes by itself, leaving the game clear (the game runs on meanwhile).
+  await page.evaluate(() => Module.tessaloo.holdAt(-1));
+  await page.waitForSelector("#photo", { state: "hidden", timeout: 15000 });
   // The photo file in the writable folder came through the reload too.
   await synced(page);
   const size = await page.evaluate(() => Module.FS.stat("/data/GalleryImageName.png").size);
@@ -347,5 +357,141 @@ test("a finger on a page of another shape: the canvas letterboxed, links to the 
   await tap(page, "playButtonAnimation.csb", "finger");
   await runTo(page, ok.at + 6);
   assert.equal(await screen(page), "GamePlaySceneSelection");
+  await context.close();
+});
+
+// --- the whole game, by the desktop's own script -------------------------------------------------
+
+const acceptance = path.join(root, "tests/acceptance");
+const scriptsDir = path.join(acceptance, "scripts");
+
+// Runs the game (on the frame clock) until `frames` frames have run since the launch, and holds it.
+async function runToFrame(page, frames) {
+  await page.evaluate((f) => Module.tessaloo.holdAtFrame(f), frames);
+  try {
+    await page.waitForFunction((f) => Module.tessaloo.frames() >= f, frames, { timeout: 120000 });
+  } catch (e) {
+    const state = await page.evaluate(() => ({ frames: Module.tessaloo.frames(), screen: Module.tessaloo.screen() }));
+    throw new Error(`the game did not reach frame ${frames}: ${JSON.stringify(state)}\n` + page.log.slice(-30).join("\n"));
+  }
+}
+
+// Plays a desktop script with the browser's own mouse and keys on the canvas, frame for frame as the
+// desktop's runner plays it: a line is done once its frame has run (counted from the last "wait"), a
+// tap's finger lifts a frame later, "wait" holds until its screen runs. Shots are the canvas as the game
+// drew it (the page's own notices left out), into `shots`.
+async function playScript(page, lines, shots) {
+  const box = await page.locator("#canvas").boundingBox();
+  const onPage = (at) => {
+    const [x, y] = at.split(" ").map(Number);
+    return [box.x + (x * box.width) / 640, box.y + (y * box.height) / 960];
+  };
+  const where = async (line) => {
+    if (!line.selector) return onPage(await page.evaluate(([x, y]) => Module.tessaloo.toCanvas(x, y), [line.x, line.y]));
+    const at = await page.evaluate((s) => Module.tessaloo.locate(s), line.selector);
+    assert.ok(at, `line ${line.line}: nothing on the canvas is @${line.selector} (screen ${await screen(page)}, ` +
+      `frame ${await page.evaluate(() => Module.tessaloo.frames())})`);
+    return onPage(at);
+  };
+  let base = 0;
+  let liftAt = -1;  // the frame after a tap's, when its finger lifts
+  const reach = async (frame) => {
+    if (liftAt >= 0 && frame >= liftAt) {
+      await runToFrame(page, liftAt);
+      await page.mouse.up();
+      liftAt = -1;
+    }
+    await runToFrame(page, frame);
+  };
+  for (const line of lines) {
+    const frame = base + line.frame;
+    await reach(frame);
+    switch (line.kind) {
+      case "wait":
+        await page.evaluate((s) => Module.tessaloo.holdAtScreen(s), line.argument);
+        await page.waitForFunction((s) => Module.tessaloo.screen() === s, line.argument, { timeout: 120000 })
+          .catch(async () => assert.fail(`line ${line.line}: ${line.argument} never came (${await screen(page)})`));
+        base = await page.evaluate(() => Module.tessaloo.frames());
+        break;
+      case "tap":
+        await page.mouse.move(...(await where(line)));
+        await page.mouse.down();
+        liftAt = frame + 1;
+        break;
+      case "down":
+        await page.mouse.move(...(await where(line)));
+        await page.mouse.down();
+        break;
+      case "move":
+        await page.mouse.move(...(await where(line)));
+        break;
+      case "up":
+        if (line.selector || line.x || line.y) await page.mouse.move(...(await where(line)));
+        await page.mouse.up();
+        break;
+      case "key":
+        await page.keyboard.press(line.argument === "backspace" ? "Backspace" : "Escape");
+        break;
+      case "shot":
+        await page.locator("#canvas").screenshot({ path: path.join(shots, line.argument), style: ".notice { visibility: hidden }" });
+        break;
+      case "dump":
+        fs.writeFileSync(path.join(shots, line.argument), await page.evaluate(() => Module.tessaloo.dump()));
+        break;
+      case "quit":
+        return;
+    }
+  }
+}
+
+test("the whole game plays in the page by the desktop's script, every screen like its golden picture", async () => {
+  const beside = Object.fromEntries(fs.readdirSync(scriptsDir).filter((f) => f.endsWith(".txt"))
+    .map((f) => [f, fs.readFileSync(path.join(scriptsDir, f), "utf8")]));
+  const context = await browser.newContext({ viewport: { width: 640, height: 960 } });
+  const page = await openGame(context, { seed: "5", ads: "off", clock: "frames" });
+  const script = await page.evaluate(([text, files]) => Module.tessaloo.parseScript(text, files),
+    [beside["whole-game.txt"], beside]);
+  assert.deepEqual(script.errors, [], "the script reads as on the desktop");
+  assert.ok(script.lines.some((l) => l.kind === "wait") && script.lines.some((l) => l.kind === "shot"));
+  const shots = path.join(out, "whole-game");
+  fs.rmSync(shots, { recursive: true, force: true });
+  fs.mkdirSync(shots, { recursive: true });
+  const began = Date.now();
+  const figures = async () => {
+    const stats = await page.evaluate(() => Module.tessaloo.frameStats());
+    fs.writeFileSync(path.join(out, "whole-game-frames.json"), JSON.stringify(stats, null, 1) + "\n");
+    return stats;
+  };
+  try {
+    await playScript(page, script.lines, shots);
+  } catch (e) {
+    // What the canvas showed and the screens so far, for whoever reads the failure.
+    await page.locator("#canvas").screenshot({ path: path.join(out, "whole-game-stopped.png") });
+    fs.writeFileSync(path.join(out, "whole-game-stopped.json"), await page.evaluate(() => Module.tessaloo.dump()));
+    await figures();
+    throw e;
+  }
+  const seconds = (Date.now() - began) / 1000;
+
+  // Every screen in order, each screen's picture like the desktop's reference, nothing missing.
+  const stats = await figures();
+  const order = stats.changes.length ? [stats.changes[0].from, ...stats.changes.map((c) => c.to)] : [];
+  const expected = fs.readFileSync(path.join(acceptance, "whole-game-screens.txt"), "utf8").split("\n")
+    .filter((l) => l && !l.startsWith("#"));
+  assert.deepEqual(order, expected);
+  const missing = page.log.filter((l) => /missing asset|page error/.test(l));
+  assert.deepEqual(missing, [], "no missing asset or page error");
+  execFileSync("/usr/bin/python3", ["-B", path.join(acceptance, "golden.py"), "check", shots,
+    path.join(acceptance, "golden/screens.txt"), path.join(out, "whole-game-failures")], { stdio: "inherit" });
+
+  // The park's photo, saved from the photo scene, is in the gallery byte for byte, beside the
+  // wardrobe's photos: one kept for every photo the page was told to save.
+  const kept = await gallery(page);
+  const saved = await page.evaluate(() => Module.tessaloo.events.filter((e) => e.what === "photo-saved").length);
+  assert.equal(saved, 4, "levels 2, 7 and 8 and the photo screen each saved one");
+  assert.equal(kept.length, saved, "one photo kept for each saved");
+  assert.ok(kept.some((p) => p.isPhotoFile), "the gallery has the last photo");
+  console.log(`the whole game: ${stats.frames} frames (${(stats.frames / 60).toFixed(0)} s of game time) in ${seconds.toFixed(0)} s; ` +
+    `frame figures in ${out}/whole-game-frames.json`);
   await context.close();
 });
