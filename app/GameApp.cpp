@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "common/Screens.h"
+#include "common/SettingsKeys.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
 #include "engine/platform/FileUtils.h"
@@ -34,6 +35,12 @@ void GameApp::applicationDidEnterBackground() { Director::getInstance()->stopAni
 void GameApp::applicationWillEnterForeground() { Director::getInstance()->startAnimation(); }
 
 Scene* GameApp::createFirstScene() { return screens::create(ScreenId::Policy); }
+
+void GameApp::startOn(const screens::Screen& screen) {
+    writeLaunchValues(LaunchReset::Policy);
+    writeLaunchValues(LaunchReset::Splash);
+    Director::getInstance()->replaceScene(screens::create(&screen), 0);
+}
 
 extern "C" void tessaloo_app_init() {
     logTagged("main", "tessaloo_app_init: creating the application");

@@ -7,6 +7,9 @@
 namespace tl {
 class Scene;
 }
+namespace screens {
+struct Screen;
+}
 
 class GameApp : public tl::Application {
 public:
@@ -21,6 +24,9 @@ public:
 
     // The scene the launch shows first.
     static tl::Scene* createFirstScene();
+    // After the launch, straight to one screen (a program's --start): the values the policy and the
+    // splash would have written are written first, so the screen finds what it would after them.
+    static void startOn(const screens::Screen& screen);
 };
 
 // The library's start hook: the platform calls it once when it loads the game.

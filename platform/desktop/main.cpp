@@ -20,7 +20,6 @@
 
 #include "app/GameApp.h"
 #include "common/Servers.h"
-#include "common/SettingsKeys.h"
 #include "common/Screens.h"
 #include "bridge/NativeEntry.h"
 #include "engine/core/Application.h"
@@ -588,11 +587,7 @@ int main(int argc, char** argv) {
     servers().privacyPage = opt.privacyUrl;
     tessaloo_app_init();
     tl::lifecycle::launch();
-    if (start) {
-        writeLaunchValues(LaunchReset::Policy);
-        writeLaunchValues(LaunchReset::Splash);
-        director->replaceScene(screens::create(start), 0);
-    }
+    if (start) GameApp::startOn(*start);
 
     // For the cold-start benchmark: the wall-clock moment the first frame is on the surface.
     if (std::getenv("TESSALOO_REPORT_FIRST_FRAME")) {

@@ -25,7 +25,6 @@
 #include "bridge/NativeEntry.h"
 #include "common/Screens.h"
 #include "common/Servers.h"
-#include "common/SettingsKeys.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
@@ -416,9 +415,7 @@ int main(int argc, char** argv) {
     if (std::string name = argument(argc, argv, "--start"); !name.empty()) {
         const screens::Screen* start = screens::find(name);
         if (start && start->create) {
-            writeLaunchValues(LaunchReset::Policy);
-            writeLaunchValues(LaunchReset::Splash);
-            director->replaceScene(screens::create(start), 0);
+            GameApp::startOn(*start);
         } else {
             tl::logTagged("web", "no screen to start on is called %s", name.c_str());
         }

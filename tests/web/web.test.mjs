@@ -91,14 +91,19 @@ async function runTo(page, seconds) {
   }
 }
 
-// A tap on the canvas where the node `selector` is drawn, by the mouse or by a finger, wherever the
-// page has put and scaled the canvas.
+// Where a point of the canvas ("x y" in canvas pixels) is on the page, wherever the page has put
+// and scaled the canvas.
+async function onPage(page, at) {
+  const [x, y] = at.split(" ").map(Number);
+  const box = await page.locator("#canvas").boundingBox();
+  return [box.x + (x * box.width) / 640, box.y + (y * box.height) / 960];
+}
+
+// A tap on the canvas where the node `selector` is drawn, by the mouse or by a finger.
 async function tap(page, selector, by = "mouse") {
   const at = await page.evaluate((s) => Module.tessaloo.locate(s), selector);
   assert.ok(at, `nothing on the canvas is ${selector} (screen ${await screen(page)})`);
-  const [x, y] = at.split(" ").map(Number);
-  const box = await page.locator("#canvas").boundingBox();
-  const point = [box.x + (x * box.width) / 640, box.y + (y * box.height) / 960];
+  const point = await onPage(page, at);
   if (by === "finger") await page.touchscreen.tap(...point);
   else await page.mouse.click(...point);
 }
@@ -381,17 +386,12 @@ async function runToFrame(page, frames) {
 // tap's finger lifts a frame later, "wait" holds until its screen runs. Shots are the canvas as the game
 // drew it (the page's own notices left out), into `shots`.
 async function playScript(page, lines, shots) {
-  const box = await page.locator("#canvas").boundingBox();
-  const onPage = (at) => {
-    const [x, y] = at.split(" ").map(Number);
-    return [box.x + (x * box.width) / 640, box.y + (y * box.height) / 960];
-  };
   const where = async (line) => {
-    if (!line.selector) return onPage(await page.evaluate(([x, y]) => Module.tessaloo.toCanvas(x, y), [line.x, line.y]));
+    if (!line.selector) return onPage(page, await page.evaluate(([x, y]) => Module.tessaloo.toCanvas(x, y), [line.x, line.y]));
     const at = await page.evaluate((s) => Module.tessaloo.locate(s), line.selector);
     assert.ok(at, `line ${line.line}: nothing on the canvas is @${line.selector} (screen ${await screen(page)}, ` +
       `frame ${await page.evaluate(() => Module.tessaloo.frames())})`);
-    return onPage(at);
+    return onPage(page, at);
   };
   let base = 0;
   let liftAt = -1;  // the frame after a tap's, when its finger lifts
