@@ -289,8 +289,14 @@ struct EventDispatcher::Impl {
 
         auto claimed = claims.find(id);
         if (claimed == claims.end()) return;
-        Scope scope(*this, claimed->second);
+        std::vector<EventListener*> claimers = claimed->second;
         if (phase != TouchPhase::Moved) claims.erase(claimed);
+        deliver(phase, claimers, touch, ev);
+    }
+
+    // Moved, ended or cancelled to the listeners that claimed the finger.
+    void deliver(TouchPhase phase, const std::vector<EventListener*>& claimers, Touch& touch, Event& ev) {
+        Scope scope(*this, claimers);
         for (EventListener* l : scope.listeners()) {
             if (!hears(l, arrivals, kNoVersion)) continue;
             auto* t = static_cast<EventListenerTouchOneByOne*>(l);
@@ -300,6 +306,19 @@ struct EventDispatcher::Impl {
             ev.setCurrentTarget(t->node_);
             if (handler) handler(&touch, &ev);
             if (ev.isStopped()) break;
+        }
+    }
+
+    // Every finger down loses its claim, each claimer told "cancelled"; the fingers' later moves and
+    // lifts reach nobody, and only a new touch is offered again.
+    void cancelTouches() {
+        auto taken = std::move(claims);
+        claims.clear();
+        for (auto& [id, claimers] : taken) {
+            auto where = touches.find(id);
+            Touch touch = where != touches.end() ? where->second : Touch{id, {}, {}, {}};
+            Event ev(Event::Type::Touch);
+            deliver(TouchPhase::Cancelled, claimers, touch, ev);
         }
     }
 };
@@ -396,6 +415,8 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 location) {
     }
     impl().dispatchTouch(phase, id, location);
 }
+
+void EventDispatcher::cancelTouches() { impl().cancelTouches(); }
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     Impl& d = impl();

@@ -172,6 +172,9 @@ public:
 
     // Input. Nothing is dispatched while a scene transition runs.
     void dispatchTouch(TouchPhase phase, int id, Vec2 location);
+    // A panel that takes the whole screen: every touch in progress is cancelled for whoever claimed it
+    // (a drag stops where it is) and the finger reaches nobody until it is lifted and put down again.
+    void cancelTouches();
     void dispatchKey(KeyCode key, bool pressed);
     void dispatchAcceleration(const Acceleration& a);
     // Notifications, delivered regardless of transitions.

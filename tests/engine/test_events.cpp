@@ -318,6 +318,22 @@ TEST_F(EventsTest, EachFingerGoesToWhoClaimedIt) {
     EXPECT_EQ(lastRight.getDelta(), Vec2(5, 10));
 }
 
+TEST_F(EventsTest, CancellingTouchesEndsEveryClaimAndTheFingerReachesNobodyUntilPutDownAgain) {
+    bind(touchListener("drag", true), node("n", scene));
+    fix(touchListener("watcher", true), 1);  // hears only what the drag does not swallow
+    dispatcher.dispatchTouch(TouchPhase::Began, 1, {50, 50});
+    dispatcher.dispatchTouch(TouchPhase::Moved, 1, {60, 50});
+    dispatcher.cancelTouches();
+    dispatcher.dispatchTouch(TouchPhase::Moved, 1, {70, 50});
+    dispatcher.dispatchTouch(TouchPhase::Ended, 1, {70, 50});
+    EXPECT_THAT(take(), ElementsAre("drag.began", "watcher.began", "drag.moved", "watcher.moved",
+                                    "drag.cancelled", "watcher.cancelled"));
+    dispatcher.cancelTouches();  // nothing down: nobody hears anything
+    EXPECT_THAT(take(), IsEmpty());
+    tap();
+    EXPECT_THAT(take(), ElementsAre("drag.began", "watcher.began", "drag.ended", "watcher.ended"));
+}
+
 // --- registration and removal --------------------------------------------------------------------
 
 TEST_F(EventsTest, RemoveAllLeavesLaterListenersAlone) {
