@@ -9,6 +9,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/core/View.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/media/Audio.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
@@ -30,8 +31,21 @@ void Director::runWithScene(Scene* scene) {
     swapNow(scene);
 }
 
+namespace {
+
+// The whole tree stops where it is: actions, timers, timelines, particles and node-bound listeners.
+void freeze(Node* node) {
+    node->pause();
+    for (Node* child : node->getChildren()) freeze(child);
+}
+
+}  // namespace
+
 void Director::replaceScene(Scene* scene, float fade) {
     if (!scene) return;
+    // A screen that has asked to hand over acts no more: nothing it scheduled runs during the fade,
+    // so no step, sound or stop-all of the old screen reaches the next one.
+    if (running_ && running_.get() != scene) freeze(running_.get());
     requests_.push_back({RefPtr<Scene>(scene), fade});
 }
 
@@ -50,6 +64,7 @@ void Director::swapNow(Scene* incoming) {
         old->cleanup();
     }
     running_ = incoming;
+    if (old) AudioEngine::stopEffectsBefore(incoming->soundEra());
     incoming->onEnter();
     incoming->onEnterTransitionDidFinish();
 }
@@ -80,6 +95,8 @@ void Director::stepFade(float dt) {
     fade_.outgoing = nullptr;
     outgoing->onExit();
     outgoing->cleanup();
+    // The old screen is gone: what it left sounding (a click, a loop it never stopped) goes with it.
+    AudioEngine::stopEffectsBefore(running_->soundEra());
     running_->onEnterTransitionDidFinish();
     fade_.active = false;
 }

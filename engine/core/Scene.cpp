@@ -1,12 +1,14 @@
 #include "engine/core/Scene.h"
 
 #include "engine/core/Director.h"
+#include "engine/media/Audio.h"
 
 namespace tl {
 
 Scene* Scene::create() { return makeAutoreleased<Scene>(); }
 
 bool Scene::init() {
+    soundEra_ = AudioEngine::beginEra();
     setAnchorPoint({0, 0});
     setContentSize(Director::getInstance()->getVisibleSize());
     return true;

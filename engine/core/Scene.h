@@ -2,6 +2,8 @@
 // so scaling a layer keeps its lower-left corner.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Node.h"
 
 namespace tl {
@@ -13,12 +15,15 @@ public:
 
     // True between the end of the entry transition and the start of the exit.
     bool entryTransitionFinished() const { return entryFinished_; }
+    // The sound era this scene opened when it was made: what plays from an earlier one is not its own.
+    uint64_t soundEra() const { return soundEra_; }
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
     void onExit() override;
 
 private:
     bool entryFinished_ = false;
+    uint64_t soundEra_ = 0;
 };
 
 class Layer : public Node {

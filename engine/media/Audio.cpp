@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "engine/platform/Log.h"
@@ -36,6 +37,10 @@ struct State {
     SilentAudio silent;
     AudioBackend* backend = &silent;
     AudioEngine::PathResolver resolver = fileIfExists;
+    uint64_t era = 0;
+    // Effects not yet stopped by the game, with the era they started in. One-shots that ended on
+    // their own stay until their era is closed; stopping an ended id is harmless.
+    std::map<unsigned, uint64_t> started;
 };
 
 State& state() {
@@ -84,15 +89,34 @@ void AudioEngine::setMusicVolume(float v) {
 unsigned AudioEngine::playEffect(const std::string& name, bool loop, float pitch, float pan, float gain) {
     std::string full = resolveOrLog(name);
     if (full.empty()) return 0;
-    return backend().playEffect(full, loop, pitch, pan, gain);
+    unsigned id = backend().playEffect(full, loop, pitch, pan, gain);
+    if (id != 0) state().started[id] = state().era;
+    return id;
 }
 
 void AudioEngine::stopEffect(unsigned id) {
-    if (id != 0) backend().stopEffect(id);
+    if (id == 0) return;
+    state().started.erase(id);
+    backend().stopEffect(id);
 }
 
 void AudioEngine::stopAllEffects() {
+    state().started.clear();
     backend().stopAllEffects();
+}
+
+uint64_t AudioEngine::beginEra() { return ++state().era; }
+
+void AudioEngine::stopEffectsBefore(uint64_t era) {
+    auto& started = state().started;
+    for (auto it = started.begin(); it != started.end();) {
+        if (it->second < era) {
+            backend().stopEffect(it->first);
+            it = started.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 }  // namespace tl

@@ -3,6 +3,7 @@
 // `AudioEngine` that turns asset names into files and hands them to whichever backend is in force.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -52,6 +53,12 @@ public:
                                float pan = 0.0f, float gain = 1.0f);
     static void stopEffect(unsigned id);
     static void stopAllEffects();
+
+    // Sounds belong to the screen they were started under, so a screen that hands over cannot be
+    // heard on the next one. Every new scene opens an era; effects started from then on are its own.
+    static uint64_t beginEra();
+    // Stops every effect started before `era` began that nothing has stopped yet.
+    static void stopEffectsBefore(uint64_t era);
 };
 
 }  // namespace tl

@@ -1,7 +1,7 @@
 """Golden references of the game's screens, kept as text: one small thumbnail per screenshot.
 
     golden.py check [--cell-limit N] SHOTS_DIR REFS_FILE OUT_DIR
-    golden.py refresh SHOTS_DIR REFS_FILE
+    golden.py refresh SHOTS_DIR REFS_FILE [SCREEN ...]
 
 A screenshot is reduced to a grid of cells, each the average colour of its pixels, so an animation a
 frame along or the window renderer's softer edges barely move a cell, while a missing layer, swapped
@@ -202,14 +202,37 @@ def check(shots_dir, refs_file, out_dir, cell_limit=CELL_LIMIT):
     return 0
 
 
-def refresh(shots_dir, refs_file):
+def reference_blocks(refs_file):
+    """The file's references as text, by screen name, in the file's order."""
+    blocks = {}
+    name = None
+    with open(refs_file, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("screen "):
+                name = line.split()[1]
+                blocks[name] = line
+            elif name and line.strip():
+                blocks[name] += line
+    return blocks
+
+
+def refresh(shots_dir, refs_file, only=()):
+    """Rewrites the references from the shots; with `only`, just those screens, the rest kept as they
+    are (a change that moves one screen leaves the others' history alone)."""
     shots = shots_in(shots_dir)
     if not shots:
         raise GoldenError("no shots in %s: the references are left as they are" % shots_dir)
+    missing = [name for name in only if name not in shots]
+    if missing:
+        raise GoldenError("no shot of %s in %s" % (", ".join(missing), shots_dir))
+    kept = reference_blocks(refs_file) if only else {}
     blocks = []
     for name, path in shots.items():
         if len(name.split()) != 1 or name != name.strip():
             raise GoldenError("%s: a screen's name can't hold spaces" % path)
+        if only and name not in only and name in kept:
+            blocks.append(kept[name])
+            continue
         with Image.open(path) as shot:
             blocks.append(format_reference(name, shot))
     # Written beside and moved over, so a failed refresh leaves the old file whole.
@@ -235,11 +258,12 @@ def main(argv=None):
     refreshing = commands.add_parser("refresh", help="rewrite the references from the shots")
     refreshing.add_argument("shots_dir")
     refreshing.add_argument("refs_file")
+    refreshing.add_argument("only", nargs="*", help="only these screens (default: all)")
     arguments = parser.parse_args(argv)
     try:
         if arguments.command == "check":
             return check(arguments.shots_dir, arguments.refs_file, arguments.out_dir, arguments.cell_limit)
-        return refresh(arguments.shots_dir, arguments.refs_file)
+        return refresh(arguments.shots_dir, arguments.refs_file, arguments.only)
     except (GoldenError, OSError) as error:
         print("golden.py: %s" % error, file=sys.stderr)
         return 2

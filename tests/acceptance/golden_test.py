@@ -188,6 +188,18 @@ class GoldenTest(unittest.TestCase):
         self.assertEqual(status, 0, output)
         self.assertIn("3 screens match", output)
 
+    def test_refresh_of_named_screens_keeps_the_others_as_they_were(self):
+        self.save("party", ImageOps.mirror(screen()))
+        self.save("map", screen(home_button=False))
+        self.assertEqual(self.run_golden("refresh", self.shots, self.refs, "party")[0], 0)
+        status, output = self.check()
+        self.assertEqual(status, 1, output)
+        self.assertRegex(output, r"party: mean difference 0\.00")
+        self.assertRegex(output, r"map: .*FAIL")
+        status, output = self.run_golden("refresh", self.shots, self.refs, "no-such-screen")
+        self.assertEqual(status, 2)
+        self.assertIn("no shot of no-such-screen", output)
+
     def test_refresh_of_no_shots_keeps_the_references(self):
         with open(self.refs, "rb") as f:
             before = f.read()

@@ -5,11 +5,11 @@
 # statistics of the run are printed at the end (per screen: median, p99; the longest frame at each
 # change of screen).
 #
-#   whole_game.sh TESSALOO PYTHON headless|window|refresh [OUT_DIR]
+#   whole_game.sh TESSALOO PYTHON headless|window|refresh [OUT_DIR [SCREEN ...]]
 #
 # OUT_DIR keeps the shots, the trace and the frame statistics (and a failed comparison's images).
 # "refresh" plays it headless and writes the golden references anew from its shots, for when a change
-# of the art is meant (then look at `git diff tests/acceptance/golden`).
+# of the art is meant (then look at `git diff tests/acceptance/golden`); with SCREEN names, only those.
 set -euo pipefail
 bin=$1
 python=$2
@@ -57,7 +57,7 @@ for copy in "$work"/gallery/*.png; do cmp -s "$photo" "$copy" && saved=$copy; do
 
 refs=$here/golden/screens.txt
 if [ "$mode" = refresh ]; then
-  "$python" -B "$here/golden.py" refresh "$out" "$refs" || fail "the references could not be written"
+  "$python" -B "$here/golden.py" refresh "$out" "$refs" "${@:5}" || fail "the references could not be written"
   echo "golden references refreshed: $refs"
   exit 0
 fi

@@ -8,6 +8,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/media/Audio.h"
+#include "engine/media/RecordingAudio.h"
 #include "engine/platform/HeadlessPlatform.h"
 
 using namespace tl;
@@ -92,12 +94,16 @@ TEST_F(DirectorTest, FadeRunsTheLifecycleInOrderAndCleansUpAfterPointFourSeconds
     EXPECT_EQ(outgoing.get(), nullptr) << "the outgoing scene must be released after the fade";
 }
 
-TEST_F(DirectorTest, BothScenesUpdateDuringTheFadeAndTheScreenGoesBlackHalfway) {
+TEST_F(DirectorTest, TheOldSceneStopsAtTheRequestTheNewOneRunsAndTheScreenGoesBlackHalfway) {
     auto* a = JournalScene::create("a", &journal);
-    auto* b = JournalScene::create("b", &journal);
     director->runWithScene(a);
-    int aTicks = 0, bTicks = 0;
+    Node* child = Node::create();
+    a->addChild(child);
+    int aTicks = 0, bTicks = 0, childTicks = 0;
     a->schedule([&](float) { ++aTicks; }, "t");
+    child->schedule([&](float) { ++childTicks; }, "t");
+    frames(2);
+    auto* b = JournalScene::create("b", &journal);
     b->schedule([&](float) { ++bTicks; }, "t");
     director->replaceScene(b);
     frames(1);
@@ -109,9 +115,36 @@ TEST_F(DirectorTest, BothScenesUpdateDuringTheFadeAndTheScreenGoesBlackHalfway) 
     EXPECT_EQ(director->fadeView().scene, b);
     EXPECT_LT(director->fadeView().blackness, 1.0f);
     frames(11);
-    EXPECT_EQ(aTicks, 24);  // the outgoing scene updated through the whole fade
+    EXPECT_EQ(aTicks, 2) << "nothing of the old scene runs once it has asked to hand over";
+    EXPECT_EQ(childTicks, 2) << "nor anything in its tree";
     EXPECT_EQ(bTicks, 24);
     EXPECT_EQ(director->fadeView().blackness, 0.0f);
+}
+
+// What the old screen started is not heard on the new one; the new one's own sounds, started while
+// it was being built, go on.
+TEST_F(DirectorTest, TheOldScenesSoundsEndWithItsFadeAndItsTimersCannotSilenceTheNewOne) {
+    RecordingAudio audio;
+    AudioEngine::setBackend(&audio);
+    AudioEngine::setPathResolver([](const std::string& name) { return "/a/" + name; });
+    auto* a = JournalScene::create("a", &journal);
+    director->runWithScene(a);
+    const unsigned aLoop = AudioEngine::playEffect("car-run.mp3", true);
+    // A's chain would stop every sound 0.1 s from now.
+    a->scheduleOnce([](float) { AudioEngine::stopAllEffects(); }, 0.1f, "stop-all");
+    auto* b = JournalScene::create("b", &journal);
+    const unsigned bLoop = AudioEngine::playEffect("birds.mp3", true);  // as b's building would
+    director->replaceScene(b);
+    frames(23);
+    EXPECT_TRUE(audio.isEffectPlaying(aLoop)) << "a fades out with its sound";
+    EXPECT_TRUE(audio.isEffectPlaying(bLoop)) << "a's stop-all never ran";
+    frames(1);  // 0.4 s: a is gone
+    EXPECT_FALSE(audio.isEffectPlaying(aLoop));
+    EXPECT_TRUE(audio.isEffectPlaying(bLoop));
+    frames(60);
+    EXPECT_TRUE(audio.isEffectPlaying(bLoop));
+    AudioEngine::setBackend(nullptr);
+    AudioEngine::setPathResolver(nullptr);
 }
 
 TEST_F(DirectorTest, TouchesAreIgnoredWhileFading) {

@@ -64,6 +64,8 @@ TEST(GameAppTest, AViewThatExistsIsReusedAndStretchedToItsFrame) {
 TEST(GameAppTest, BackgroundFreezesActionsAndTimersAndForegroundResumesThem) {
     test::Harness h;
     h.launch();
+    // A scene of its own: the policy screen hands over (and stops) 0.4 s after the launch.
+    h.show(Scene::create());
     Node* node = Node::create();
     h.runningScene()->addChild(node);
     node->runAction(MoveBy::create(1.0f, {60, 0}));

@@ -79,9 +79,9 @@ TEST_F(MusicTest, MusicMuteIgnoresStartStopAndVolumeButLeavesWhatPlays) {
     EXPECT_FALSE(h.audio().isMusicPlaying());
 }
 
-TEST_F(MusicTest, ALoopingEffectOutlivesASceneChangeUntilStopAll) {
+TEST_F(MusicTest, ALoopingEffectPlaysUntilStopAllOrUntilItsScreenHasHandedOver) {
+    h.show(Scene::create());  // a screen that stays, unlike the launch's
     unsigned id = Music::playEffect("sounds/selection.mp3", true);
-    Director::getInstance()->replaceScene(Scene::create());
     h.advance(1.0);
     h.audio().finishOneShots();
     EXPECT_TRUE(h.audio().isEffectPlaying(id));
@@ -90,6 +90,15 @@ TEST_F(MusicTest, ALoopingEffectOutlivesASceneChangeUntilStopAll) {
     settings().setBool(keys::isSoundMute, true);
     Music::stopAllEffect();
     EXPECT_TRUE(h.audio().playingEffects().empty());
+    settings().setBool(keys::isSoundMute, false);
+
+    // A loop nobody stopped is not heard on the next screen: it ends with the 0.4 s fade.
+    id = Music::playEffect("sounds/selection.mp3", true);
+    Director::getInstance()->replaceScene(Scene::create());
+    h.step(23);
+    EXPECT_TRUE(h.audio().isEffectPlaying(id)) << "the old screen fades out with its sound";
+    h.step(1);
+    EXPECT_FALSE(h.audio().isEffectPlaying(id));
 }
 
 TEST_F(MusicTest, AMissingSoundPlaysNothingAndSaysSo) {

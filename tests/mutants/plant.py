@@ -104,7 +104,7 @@ def failed_game_tests(build, jobs):
     failures = []
     for shard in shards:
         output, _ = shard.communicate()
-        failures += re.findall(r"^\[  FAILED  \] (\S+\.\S+)", output, re.M)
+        failures += re.findall(r"^\[  FAILED  \] (\S+\.[^\s,]+)", output, re.M)
         if shard.returncode != 0 and not failures:
             failures.append(f"game_tests exited with {shard.returncode}")
     return sorted(set(failures))
