@@ -1,13 +1,18 @@
 // The generated art where the screens put it: menu buttons that never lie on each other, the dress
-// popup's bubble leaving the princess's face clear, and a princess who is not a doll beside the
-// dress rack's assistant.
+// popup's bubble leaving the princess's face clear, a princess who is not a doll beside the dress
+// rack's assistant, the hand spa's new nails exactly over the old ones and its remover bottle clear
+// of the shower, and the party's book badge clear of the buttons it is shown beside.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "activities/GamePlayScenePlaying.h"
+#include "engine/core/Scene.h"
 #include "common/Screens.h"
 #include "engine/debug/NodeQuery.h"
 #include "engine/editor/NodeLookup.h"
@@ -149,6 +154,108 @@ TEST_F(DressRackArtTest, ThePrincessIsNotADollBesideTheAssistant) {
     EXPECT_GE(girl.minX(), 0);
     EXPECT_GE(girl.minY(), 0);
     EXPECT_LE(girl.maxY(), 960);
+}
+
+// A sprite's picture where it is drawn: its pixels by world point (no rotation).
+class Picture {
+public:
+    explicit Picture(Node* node) : sprite_(dynamic_cast<Sprite*>(node)) {
+        if (!sprite_) return;
+        const auto bytes = FileUtils::instance().readBytes(sprite_->getImageFile());
+        if (bytes) image_ = decodePng(*bytes);
+        box_ = worldBox(sprite_);
+    }
+    bool ok() const { return image_.has_value() && box_.size.width > 0; }
+    int width() const { return image_->width; }
+    int height() const { return image_->height; }
+    // Pixel (x, y), rows from the top, as a world point (its centre).
+    Vec2 worldOf(int x, int y) const {
+        return {box_.minX() + (x + 0.5f) * box_.size.width / width(),
+                box_.maxY() - (y + 0.5f) * box_.size.height / height()};
+    }
+    // The pixel's RGBA at a world point; transparent outside the picture.
+    std::array<uint8_t, 4> at(Vec2 world) const {
+        const int x = static_cast<int>((world.x - box_.minX()) * width() / box_.size.width);
+        const int y = static_cast<int>((box_.maxY() - world.y) * height() / box_.size.height);
+        if (x < 0 || y < 0 || x >= width() || y >= height()) return {0, 0, 0, 0};
+        const uint8_t* p = &image_->pixels[(static_cast<size_t>(y) * width() + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+private:
+    Sprite* sprite_ = nullptr;
+    std::optional<Image> image_;
+    Rect box_;
+};
+
+// The old red polish is what the remover takes off: every pixel of it lies under the bare nails, and
+// every pixel of the new polish lies on a finger, never above its tip.
+TEST(HandSpaArtTest, TheBareAndTheNewNailsLieExactlyOverTheOldPolish) {
+    test::Harness h;
+    h.launch();
+    h.show(screens::create(ScreenId::GamePlaySceneHandSpa));
+    for (const char* k : {"1", "2"}) {
+        SCOPED_TRACE(std::string("hand ") + k);
+        const Picture hand(findTarget(h.runningScene(), std::string("hand") + k));
+        const Picture bare(findTarget(h.runningScene(), std::string("whiteNail") + k));
+        const Picture polish(findTarget(h.runningScene(), std::string("polish") + k));
+        ASSERT_TRUE(hand.ok() && bare.ok() && polish.ok());
+        int red = 0, redShowing = 0;
+        for (int y = 0; y < hand.height(); ++y)
+            for (int x = 0; x < hand.width(); ++x) {
+                const auto c = hand.at(hand.worldOf(x, y));
+                if (c[3] < 255 || c[0] < 180 || c[1] > 90 || c[2] > 110) continue;  // not the old red
+                ++red;
+                if (bare.at(hand.worldOf(x, y))[3] < 255) ++redShowing;
+            }
+        EXPECT_GT(red, 400) << "the hand's old polish was not found";
+        EXPECT_EQ(redShowing, 0) << "pixels of the old polish the bare nails leave uncovered";
+        int painted = 0, offTheFingers = 0;
+        for (int y = 0; y < polish.height(); ++y)
+            for (int x = 0; x < polish.width(); ++x) {
+                if (polish.at(polish.worldOf(x, y))[3] == 0) continue;
+                ++painted;
+                if (hand.at(polish.worldOf(x, y))[3] == 0) ++offTheFingers;
+            }
+        EXPECT_GT(painted, 400);
+        EXPECT_EQ(offTheFingers, 0) << "pixels of the new polish beyond the fingers";
+    }
+}
+
+// The bottle comes down to drip on the nails: it hangs under the shower head, not over it.
+TEST(HandSpaArtTest, TheRemoverBottleHangsClearOfTheShowerHead) {
+    test::Harness h;
+    h.launch();
+    h.show(screens::create(ScreenId::GamePlaySceneHandSpa));
+    Node* bottle = findTarget(h.runningScene(), "Bottle/bottle");
+    Node* shower = findTarget(h.runningScene(), "Shower");
+    ASSERT_NE(bottle, nullptr);
+    ASSERT_NE(shower, nullptr);
+    EXPECT_FALSE(overlaps(worldBox(bottle), worldBox(shower)))
+        << describe(bottle) << " over " << describe(shower);
+}
+
+// At the end of the party the badge is shown at full size over the room for 2 s: the home and sound
+// buttons stay in sight and reachable beside it.
+TEST(PartyArtTest, TheBookBadgeLeavesTheHomeAndSoundButtonsInSight) {
+    test::Harness h;
+    h.launch();
+    h.show(screens::create(ScreenId::GamePlaySceneBirthDayCelebration));
+    Node* badge = findTarget(h.runningScene(), "BookBirthDay2.csb");
+    ASSERT_NE(badge, nullptr);
+    badge->setScale(1);  // as the book step shows it
+    std::vector<Node*> covered;
+    for (const char* part : {"BookBirthDay2/book", "BookBirthDay2/glow"}) {
+        Node* art = findTarget(h.runningScene(), part);
+        ASSERT_NE(art, nullptr) << part;
+        // The book swells to 1.15 while it plays.
+        Rect box = worldBox(art);
+        const float grow = 0.075f;
+        box = {box.minX() - box.size.width * grow, box.minY() - box.size.height * grow,
+               box.size.width * (1 + 2 * grow), box.size.height * (1 + 2 * grow)};
+        for (const Vec2 button : {Vec2{80, 104}, Vec2{200, 110}})
+            EXPECT_FALSE(box.containsPoint(button)) << part << " covers the button at " << button.x << ", " << button.y;
+    }
 }
 
 }  // namespace

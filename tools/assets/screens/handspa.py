@@ -37,8 +37,10 @@ FPS = 60
 
 HANDS = {1: (200, 520), 2: (440, 520)}  # centre of each hand
 HAND_SIZE = (200, 300)
-NAILS_Y = 655                           # centre of the row of nails
 NAIL_BAND = (200, 60)
+# The bare and new nails lie exactly over the old polish: the band's nails start 4 rows down where
+# the hand's start 16 rows below its top, so the band's top is 12 rows under the hand's.
+NAILS_Y = HANDS[1][1] + HAND_SIZE[1] / 2 - 12 - NAIL_BAND[1] / 2
 TOOL = 80  # big enough for a small finger; the shelf has room for it between the rest positions
 # The shelf: dragged tools at the game's rest positions, the tapped ones between them.
 TOOL_AT = {1: (121.38, 130.53), 2: (365.29, 182.46), 3: (507.21, 143.19), 4: (240, 110), 5: (295, 250),
@@ -46,7 +48,7 @@ TOOL_AT = {1: (121.38, 130.53), 2: (365.29, 182.46), 3: (507.21, 143.19), 4: (24
 SHOWER_AT = (320, 800)
 CUTTER_AT = {1: (200, NAILS_Y), 2: (440, NAILS_Y)}
 CUTTER_AWAY = (320, 340)
-BOTTLE_AT = (320, 720)
+BOTTLE_AT = (320, 680)  # under the shower head (its bottom edge at 765), dripping onto the nails
 
 CLIPS = {
     "ItemComing": (0, 60),

@@ -33,12 +33,15 @@ GIRL_AT, GIRL_SCALE = (330, 560), 0.3
 BOY_AT, BOY_SCALE = (515, 566), 0.33
 CAKE_AT = (175, 400)
 KNIFE_AT = (305, 360)
-PIECE_AT = (62, 345)
+PIECE_AT = (80, 372)  # on the table's top, against the cake's cut side
 MUSIC_BOX_AWAY = (900, 400)
 MUSIC_BOX_AT = (320, 400)
 NOTES_AT = (330, 790)  # over their heads, clear of both faces
 POPUP_START = (48.48, 996.25)
 BOOK_SIZE = 200
+# The game shows the badge at (135.91, 169.14), right over the home and sound buttons (80 and 200,
+# about 104): the book itself stands this far above the badge's centre, so both stay in sight.
+BOOK_LIFT = 130
 
 # Root clips: (start, end) in frames.
 CLIPS = {
@@ -207,8 +210,8 @@ def scene_timeline():
 
 def book_tree():
     return es.node("BookBirthDay2", size=[BOOK_SIZE, BOOK_SIZE], anchor=[0.5, 0.5], children=[
-        es.sprite("glow", "Party/bookglow.png", (BOOK_SIZE / 2, BOOK_SIZE / 2), opacity=0),
-        es.sprite("book", "BookButton/cover9.png", (BOOK_SIZE / 2, BOOK_SIZE / 2), z=1),
+        es.sprite("glow", "Party/bookglow.png", (BOOK_SIZE / 2, BOOK_SIZE / 2 + BOOK_LIFT), opacity=0),
+        es.sprite("book", "BookButton/cover9.png", (BOOK_SIZE / 2, BOOK_SIZE / 2 + BOOK_LIFT), z=1),
     ])
 
 
