@@ -46,6 +46,11 @@ public:
     tl::Node* getEyeLens() const { return eyeLens; }
     tl::Vec2 getEyeRest() const { return eyeRest; }
     tl::Timeline* getBowlTimeline() const { return bowlTimeline; }
+    tl::Timeline* getRootTimeline() const { return rootTimeline; }
+    tl::Timeline* getOvenTimeline() const { return ovenTimeline; }
+    tl::Timeline* getBowlInOvenTimeline() const { return bowlInOvenTimeline; }
+    tl::Timeline* getBookTimeline() const { return bookTimeline; }
+    tl::Timeline* getGirlTimeline() const { return girlTimeline; }
     // Where a tap arms step `step` right now (its hit test), in the layer's space.
     tl::Rect targetRect(int step);
 

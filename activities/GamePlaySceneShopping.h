@@ -46,6 +46,7 @@ public:
     tl::Node* getPopup() const { return popup; }
     // Null once the popup has gone up again.
     tl::Timeline* getPopupTimeline() const { return popupTimeline; }
+    tl::Node* getDropAnimation() const { return dropAnimation; }
     tl::Timeline* getDropTimeline() const { return dropTimeline; }
     tl::ProgressBar* getTextLine(int n) const { return n >= 1 && n <= 2 ? textLines[n - 1] : nullptr; }
 

@@ -1,41 +1,90 @@
-// The grocery shop: the eggs come free after the popup, a good released outside the trolley goes back
-// to its shelf in 0.3 s and can be taken again, the basket takes a good on the move that touches it,
-// the second egg (either one) starts the princess's line, goods not yet free ignore the finger even
-// on top of another, the whole round hands over to cake making, and next goes to the drive to the spa.
+// The grocery shop: where everything stands when it is built; the popup's intro and every good in
+// turn, taken off its shelf and put back (its image in the hand and on the shelf, its shadow, the
+// 0.3 s back to its literal shelf place) then carried into the basket, each drop's chain held against
+// its table of times, clips, sounds, walks and pulses, the last one handing over to cake making; a
+// good taken back cannot be caught on its way; the basket takes a good on the move that touches it;
+// the second egg (either one) starts the princess's line; goods not yet free ignore the finger even
+// on top of another; and next goes to the drive to the spa.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "activities/GamePlaySceneShopping.h"
 #include "common/Screens.h"
+#include "engine/core/Ref.h"
+#include "engine/editor/SceneLoader.h"
 #include "engine/editor/Timeline.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/ProgressBar.h"
 #include "engine/nodes/Sprite.h"
+#include "support/EventLog.h"
 #include "support/Harness.h"
 #include "support/NamedCase.h"
 
 using namespace tl;
 using test::centreOf;
+using Entries = test::EventLog::Entries;
 
 namespace {
 
 constexpr double kFrame = test::Harness::kStep;
 constexpr double kEggsFree = 8.5;  // the popup's intro
 constexpr Vec2 kAwayFromTheTrolley{420, 760};
+// Where the princess waits off the left edge, and where she stands to speak.
+constexpr Vec2 kGirlAway{-200, 465.99f};
+constexpr Vec2 kGirlIn{94.92f, 465.99f};
 
 class ShoppingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         h.launch();
+        h.audio().clear();
         h.show(screens::create(ScreenId::GamePlaySceneShopping));
         scene = h.runningLayer<GamePlaySceneShopping>();
         ASSERT_NE(scene, nullptr);
-        for (int n = 1; n <= GamePlaySceneShopping::kItems; ++n) ASSERT_NE(scene->getItem(n), nullptr);
+        for (int n = 1; n <= 6; ++n) ASSERT_NE(scene->getItem(n), nullptr);
+        for (int n = 1; n <= 3; ++n) ASSERT_NE(scene->getShadow(n), nullptr);
+        for (int n = 1; n <= 2; ++n) ASSERT_NE(scene->getTextLine(n), nullptr);
         ASSERT_NE(scene->getDropZone(), nullptr);
         ASSERT_NE(scene->getGirl(), nullptr);
         ASSERT_NE(scene->getEyeLens(), nullptr);
+        ASSERT_NE(scene->getPopup(), nullptr);
+        watchTheShop();
+        // Showing the screen ran its first frame; what it played while it was built counts from 0.
+        log.restart(kFrame, true);
+    }
+    void watchTheShop() {
+        log.watchClips("popup", [this] { return scene->getPopupTimeline(); }, {"lipAnimation"});
+        log.watchFlag(
+            "popup",
+            [this] {
+                Timeline* lips = scene->getPopupTimeline();
+                return lips && lips->isPlaying();
+            },
+            "talking", "quiet");
+        log.watchPosition("popup", scene->getPopup());
+        for (int n = 1; n <= 2; ++n)
+            log.watch("text line " + std::to_string(n), [this, n] {
+                return "at " + test::EventLog::number(scene->getTextLine(n)->getPercentage()) + "%";
+            });
+        log.watchClips("drop", [this] { return scene->getDropTimeline(); },
+                       {"Droping1", "Droping2", "Droping3", "Droping4", "Droping5"});
+        log.watchClips("girl", [this] { return scene->getGirlTimeline(); }, {"LeftHandAnimation"});
+        log.watchPosition("girl", scene->getGirl());
+        for (int n = 1; n <= 6; ++n) {
+            const std::string good = "good " + std::to_string(n);
+            log.watchFlag(
+                good, [this, n] { return scene->isAvailable(n); }, "available", "off");
+            log.watchVisible(good, scene->getItem(n));
+            log.watchPosition(good, scene->getItem(n));
+            log.watchImage(good, scene->getItem(n));
+        }
+        for (int n = 1; n <= 3; ++n) log.watchVisible("shadow " + std::to_string(n), scene->getShadow(n));
+        log.watchVisible("pointer hand", scene->getPointerHand());
+        log.watchBurst(scene->getBurst());
     }
     void TearDown() override {
         EXPECT_EQ(h.countLog("missing asset"), 0u);
@@ -52,7 +101,7 @@ protected:
         ASSERT_FALSE(scene->getItem(n)->isVisible());
     }
     bool anyHeld() const {
-        for (int n = 1; n <= GamePlaySceneShopping::kItems; ++n)
+        for (int n = 1; n <= 6; ++n)
             if (scene->isHeld(n)) return true;
         return false;
     }
@@ -61,55 +110,230 @@ protected:
 
     test::Harness h;
     GamePlaySceneShopping* scene = nullptr;
+    test::EventLog log{h};
 };
 
-TEST_F(ShoppingTest, ThePopupSpeaksThenTheEggsComeFree) {
-    h.advance(2 + kFrame);
-    EXPECT_EQ(h.audio().effectsStarted("sounds/cakepopup1.mp3"), 1);
-    EXPECT_TRUE(scene->getPopupTimeline()->isPlaying());
-    // Showing the screen ran its first frame.
-    h.advance(kEggsFree - 2 - 3 * kFrame);
-    EXPECT_FALSE(scene->isAvailable(1));
-    EXPECT_FALSE(scene->isAvailable(2));
-    EXPECT_FLOAT_EQ(scene->getTextLine(1)->getPercentage(), 100);
-    EXPECT_FLOAT_EQ(scene->getTextLine(2)->getPercentage(), 100);
-    EXPECT_EQ(scene->getPopupTimeline(), nullptr) << "stopped with the popup's actions";
-    h.advance(2 * kFrame);
-    EXPECT_NEAR(scene->getPopup()->getPositionY(), ActivityScene::kPopupHidden.y, 0.01) << "gone up again";
-    EXPECT_TRUE(scene->isAvailable(1));
-    EXPECT_TRUE(scene->isAvailable(2));
-    for (int n = 3; n <= GamePlaySceneShopping::kItems; ++n) EXPECT_FALSE(scene->isAvailable(n)) << n;
-    EXPECT_EQ(h.audio().effectsStarted("sounds/eggstr.mp3"), 1);
+TEST_F(ShoppingTest, TheShopIsLaidOutWhereItBelongs) {
+    auto child = [this](auto matches) -> Node* {
+        for (Node* node : scene->getChildren())
+            if (matches(node)) return node;
+        return nullptr;
+    };
+    Node* background = child([](Node* n) {
+        auto* sprite = dynamic_cast<Sprite*>(n);
+        return sprite && sprite->getImageFile() == "Shopping/bg.png";
+    });
+    Node* jellyStand = child([](Node* n) { return sceneFileOf(n) == "jellStandAni.csb"; });
+    struct Placement {
+        const char* name;
+        Node* node;
+        Vec2 at;
+        int z;
+        float scale;
+        bool visible;
+    };
+    const Placement placements[] = {
+        {"background", background, {320, 480}, 0, 1, true},
+        {"popup", scene->getPopup(), {320, 996.25f}, 5, 0.9f, true},
+        {"jelly stand", jellyStand, {378.49f, 301.17f}, 1, 1, true},
+        {"drop animation", scene->getDropAnimation(), {344.18f, 63.72f}, 4, 1, true},
+        {"drop zone", scene->getDropZone(), {468.59f, 175.13f}, 3, 1, false},
+        {"girl", scene->getGirl(), {-200, 465.99f}, 5, 0.3f, true},
+        {"shadow 1", scene->getShadow(1), {268, 465.3f}, 1, 1, true},
+        {"shadow 2", scene->getShadow(2), {242, 465.3f}, 1, 1, true},
+        {"shadow 3", scene->getShadow(3), {304, 588}, 1, 1, true},
+        {"pointer hand", scene->getPointerHand(), {500, 310}, 6, 1, false},
+        {"burst", scene->getBurst(), {320, 480}, 5, 1, true},
+        {"finger sparkle", scene->getFingerSparkle(), {320, 480}, 6, 1, true},
+        {"text line 1", scene->getTextLine(1), {377.31f, 98.19f}, 6, 1, true},
+        {"text line 2", scene->getTextLine(2), {362.21f, 56.45f}, 6, 1, true},
+    };
+    for (const Placement& row : placements) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(row.node, nullptr);
+        EXPECT_NEAR(row.node->getPositionX(), row.at.x, 0.01);
+        EXPECT_NEAR(row.node->getPositionY(), row.at.y, 0.01);
+        EXPECT_EQ(row.node->getLocalZOrder(), row.z);
+        EXPECT_FLOAT_EQ(row.node->getScale(), row.scale);
+        EXPECT_EQ(row.node->isVisible(), row.visible);
+    }
+    for (int n = 1; n <= 2; ++n) {
+        EXPECT_EQ(scene->getTextLine(n)->getParent(), scene->getPopup());
+        EXPECT_FLOAT_EQ(scene->getTextLine(n)->getPercentage(), 0);
+    }
+    EXPECT_EQ(scene->getShadow(1)->getImageFile(), "Shopping/Shadow/1.png");
+    EXPECT_FALSE(scene->getBurst()->isActive());
+    EXPECT_FALSE(scene->getFingerSparkle()->isActive());
+    for (int n = 1; n <= 6; ++n) EXPECT_FALSE(scene->isAvailable(n)) << n;
 }
 
-TEST_F(ShoppingTest, ReleasedOutsideTheTrolleyAGoodGoesBackAndCanBeTakenAgain) {
+// One good: where it stands on its shelf, what it looks like in the hand (null: unchanged) and put
+// back, the shadow it leaves (0: none), its basket clip, and what its drop sets going besides the
+// drop itself, in seconds from the move that drops it.
+struct Good {
+    const char* name;
+    int n;
+    Vec2 shelf;
+    const char* heldImage;
+    const char* shelfImage;
+    int shadow;
+    const char* dropClip;
+    Entries afterDrop;
+};
+using test::PrintTo;
+
+const Good kGoods[] = {
+    {"egg 1", 1, {293.3f, 464}, "Shopping/ReplaceThing/1.png", "Shopping/SelectedThing/1.png", 1, "Droping1",
+     {}},
+    {"egg 2", 2, {252, 464}, "Shopping/ReplaceThing/1.png", "Shopping/SelectedThing/1.png", 2, "Droping1",
+     {{0.3, "girl at 94.92,465.99"},
+      {1, "girl LeftHandAnimation"}, {1, "sounds/shopgirl1.mp3"},
+      {5.5, "girl at -200.00,465.99"},
+      {5.5, "burst"}, {5.5, "good 3 available"}, {5.5, "sounds/baking-powderstr.mp3"}}},
+    {"good 3", 3, {181, 466.5f}, "Shopping/ReplaceThing/3.png", "Shopping/SelectedThing/3.png", 0, "Droping2",
+     {{1, "burst"}, {1, "good 4 available"}}},
+    {"good 4", 4, {307.3f, 588}, "Shopping/ReplaceThing/4.png", "Shopping/SelectedThing/4.png", 3, "Droping3",
+     {{1.3, "girl at 94.92,465.99"},
+      {2, "girl LeftHandAnimation"}, {2, "sounds/shopgirl2.mp3"},
+      {6.5, "girl at -200.00,465.99"},
+      {6.5, "burst"}, {6.5, "good 5 available"}}},
+    {"good 5", 5, {174, 583.3f}, "Shopping/ReplaceThing/5.png", "Shopping/SelectedThing/5.png", 0, "Droping4",
+     {{0.5, "burst"}, {0.5, "good 6 available"}}},
+    // The last: she walks out and the shop hands over to cake making 5.8 s after the drop.
+    {"good 6", 6, {158, 268}, nullptr, nullptr, 0, "Droping5",
+     {{1.3, "girl at 94.92,465.99"}, {1.3, "girl LeftHandAnimation"}, {1.3, "sounds/shopgirl3.mp3"}}},
+};
+
+// Lowest and highest scale a node shows over the frames it is sampled.
+struct ScaleRange {
+    float low = 9, high = 0;
+    void add(Node* node) {
+        low = std::min(low, node->getScale());
+        high = std::max(high, node->getScale());
+    }
+};
+
+// Each good is first put back, then carried into the basket; the sixth hands over to cake making.
+TEST_F(ShoppingTest, AllSixGoodsInTheTrolleyLeadToCakeMaking) {
+    RefPtr<GamePlaySceneShopping> keep(scene);  // its nodes are watched to the end of the fade
+    const std::string goodName[] = {"", "good 1", "good 2", "good 3", "good 4", "good 5", "good 6"};
+    // The intro: the popup comes down and speaks its two lines, goes up, and the eggs come free.
+    ScaleRange eggs[2];
+    log.runUntil(8.5 + 1.25, [&] {
+        if (log.now() > 8.5 + kFrame)
+            for (int n = 1; n <= 2; ++n) eggs[n - 1].add(scene->getItem(n));
+    });
+    EXPECT_TRUE(log.matches({{2, "popup at 35.50,291.74"}, {2, "popup lipAnimation"}, {2, "popup talking"},
+                             {2, "sounds/cakepopup1.mp3"},
+                             {4, "text line 1 at 100.00%"},
+                             {6.5, "text line 2 at 100.00%"}, {6.5, "popup quiet"},
+                             {8.5, "popup at 48.48,996.25"},
+                             {8.5, "good 1 available"}, {8.5, "good 2 available"},
+                             {8.5, "sounds/eggstr.mp3"}}));
+    for (const ScaleRange& egg : eggs) {
+        EXPECT_NEAR(egg.high, 1.1, 1e-3) << "the eggs pulse up to 1.1";
+        EXPECT_NEAR(egg.low, 1.0, 1e-3) << "the eggs pulse down to 1.0";
+    }
+
+    for (const Good& good : kGoods) {
+        SCOPED_TRACE(good.name);
+        Sprite* item = scene->getItem(good.n);
+        const std::string name = goodName[good.n];
+        const std::string shadow = "shadow " + std::to_string(good.shadow);
+        ASSERT_TRUE(scene->isAvailable(good.n));
+        EXPECT_NEAR(item->getPositionX(), good.shelf.x, 0.01) << "on its shelf";
+        EXPECT_NEAR(item->getPositionY(), good.shelf.y, 0.01) << "on its shelf";
+
+        // Taken off the shelf: still, on top, in its held look, its shadow gone, the hand at the basket.
+        h.audio().clear();
+        h.touchDown(centreOf(item));
+        log.read();
+        EXPECT_TRUE(scene->isHeld(good.n));
+        EXPECT_EQ(h.audio().effectsStarted("sounds/touch-on-items.mp3"), 1);
+        EXPECT_EQ(item->getLocalZOrder(), 3);
+        EXPECT_EQ(item->getNumberOfRunningActions(), 0u) << "its pulse stopped";
+        EXPECT_FLOAT_EQ(item->getScale(), 1);
+        EXPECT_EQ(item->getImageFile(), good.heldImage ? good.heldImage : "Shopping/SelectedThing/6.png");
+        EXPECT_TRUE(scene->getPointerHand()->isVisible());
+        if (good.shadow) {
+            EXPECT_FALSE(scene->getShadow(good.shadow)->isVisible());
+        }
+        h.touchMove(kAwayFromTheTrolley);
+
+        // Let go away from the basket: back to its shelf in 0.3 s, then free and pulsing again.
+        log.restart();
+        h.touchUp(kAwayFromTheTrolley);
+        log.read();
+        ScaleRange pulse;
+        log.runUntil(0.3 + 1.25, [&] {
+            if (log.now() > 0.3 + kFrame) pulse.add(item);
+        });
+        Entries back = {{0, "pointer hand hidden"}, {0, name + " off"},
+                        {0.3, name + " at " + test::EventLog::point(good.shelf)}, {0.3, name + " available"}};
+        if (good.shelfImage) back.push_back({0, name + " image " + good.shelfImage});
+        if (good.shadow) back.push_back({0.3, shadow + " shown"});
+        EXPECT_TRUE(log.matches(back)) << "put back";
+        EXPECT_NEAR(pulse.high, 1.1, 1e-3) << "pulsing again";
+
+        // Into the basket, on the move that reaches it.
+        h.audio().clear();
+        log.restart();
+        h.touchDown(centreOf(item));
+        log.read();
+        h.touchMove(centreOf(scene->getDropZone()));
+        log.read();
+        h.touchUp(centreOf(scene->getDropZone()));
+        log.read();
+        const Good* next = &good + 1 < std::end(kGoods) ? &good + 1 : nullptr;
+        const bool last = good.n == 6;
+        ScaleRange waiting;
+        log.runUntil(test::EventLog::lastAt(good.afterDrop) + (last ? 2 * kFrame : 1.25), [&] {
+            if (next && scene->isAvailable(next->n)) waiting.add(scene->getItem(next->n));
+        });
+        Entries dropped = good.afterDrop;
+        dropped.insert(dropped.end(), {{0, "sounds/touch-on-items.mp3"}, {0, "sounds/put-in-basket.mp3"},
+                                       {0, std::string("drop ") + good.dropClip}, {0, name + " hidden"},
+                                       {0, name + " off"}, {0, name + " at 468.59,175.13"}});
+        if (good.heldImage) dropped.push_back({0, name + " image " + good.heldImage});
+        if (good.shadow) dropped.push_back({0, shadow + " hidden"});
+        EXPECT_TRUE(log.matches(dropped)) << "dropped";
+        if (next) {
+            EXPECT_NEAR(waiting.high, 1.1, 1e-3) << next->name << " pulses up to 1.1";
+            EXPECT_NEAR(waiting.low, 1.0, 1e-3) << next->name << " pulses down to 1.0";
+        }
+    }
+
+    // 5.8 s after the last drop, with a burst, the shop hands over to cake making.
+    log.runUntil(5.8 - kFrame);
+    EXPECT_EQ(h.audio().effectsStarted("sounds/cakemakingstr.mp3"), 0);
+    EXPECT_LT(scene->getGirl()->getPositionX(), 94.92f) << "walking out";
+    log.step(2);
+    EXPECT_TRUE(scene->getBurst()->isActive());
+    EXPECT_EQ(h.audio().effectsStarted("sounds/cakemakingstr.mp3"), 1) << "cake making is built";
+    h.advance(0.5);
+    EXPECT_EQ(h.runningScreenName(), "GamePlaySceneCakeMaking");
+    // What cake making loads is for its own tests to check.
+    h.clearLog();
+}
+
+TEST_F(ShoppingTest, AGoodOnItsWayBackCannotBeCaught) {
     h.advance(kEggsFree + kFrame);
     Sprite* egg = scene->getItem(1);
-    const Vec2 shelf = GamePlaySceneShopping::shelfPosition(1);
     h.touchDown(centreOf(egg));
-    EXPECT_TRUE(scene->isHeld(1));
-    EXPECT_TRUE(scene->getPointerHand()->isVisible());
-    EXPECT_FALSE(scene->getShadow(1)->isVisible());
-    EXPECT_EQ(h.audio().effectsStarted("sounds/touch-on-items.mp3"), 1);
     h.touchMove(kAwayFromTheTrolley);
-    EXPECT_EQ(egg->getPosition(), kAwayFromTheTrolley);
     h.touchUp(kAwayFromTheTrolley);
-    EXPECT_FALSE(scene->isHeld(1));
-    EXPECT_FALSE(scene->getPointerHand()->isVisible());
     EXPECT_FALSE(scene->isAvailable(1)) << "not while it is on its way back";
 
-    h.advance(GamePlaySceneShopping::kPutBack - kFrame);
+    h.advance(0.3 - kFrame);
     EXPECT_FALSE(scene->isAvailable(1));
-    EXPECT_NE(egg->getPosition(), shelf);
+    EXPECT_NE(egg->getPosition(), (Vec2{293.3f, 464})) << "still on its way";
     h.touchDown(centreOf(egg));
     EXPECT_FALSE(scene->isHeld(1)) << "cannot be caught on its way back";
     h.touchUp(centreOf(egg));
 
     h.advance(2 * kFrame);
-    EXPECT_EQ(egg->getPosition(), shelf);
+    EXPECT_EQ(egg->getPosition(), (Vec2{293.3f, 464}));
     EXPECT_TRUE(scene->isAvailable(1));
-    EXPECT_TRUE(scene->getShadow(1)->isVisible());
-    EXPECT_TRUE(egg->isVisible());
     EXPECT_EQ(h.audio().effectsStarted("sounds/put-in-basket.mp3"), 0);
     h.touchDown(centreOf(egg));
     EXPECT_TRUE(scene->isHeld(1)) << "taken again";
@@ -145,7 +369,6 @@ struct EggOrder {
     const char* name;
     int first, second;
 };
-using test::PrintTo;
 
 class EggOrderTest : public ShoppingTest, public ::testing::WithParamInterface<EggOrder> {};
 
@@ -153,24 +376,24 @@ TEST_P(EggOrderTest, OneEggDoesNothingTheSecondStartsHerLine) {
     h.advance(kEggsFree + kFrame);
     dropIntoTheTrolley(GetParam().first);
     h.advance(10);
-    EXPECT_TRUE(girlNear(GamePlaySceneShopping::kGirlAway)) << "she stays away after one egg";
+    EXPECT_TRUE(girlNear(kGirlAway)) << "she stays away after one egg";
     EXPECT_EQ(h.audio().effectsStarted("sounds/shopgirl1.mp3"), 0);
     EXPECT_FALSE(scene->isAvailable(3));
     EXPECT_TRUE(scene->isAvailable(GetParam().second));
 
     dropIntoTheTrolley(GetParam().second);
     h.advance(0.3 + kFrame);
-    EXPECT_TRUE(girlNear(GamePlaySceneShopping::kGirlIn));
+    EXPECT_TRUE(girlNear(kGirlIn));
     h.advance(0.7 - 2 * kFrame);
     EXPECT_EQ(h.audio().effectsStarted("sounds/shopgirl1.mp3"), 0);
     h.advance(2 * kFrame);
     EXPECT_EQ(h.audio().effectsStarted("sounds/shopgirl1.mp3"), 1);
     EXPECT_TRUE(scene->getGirlTimeline()->isPlaying());
     h.advance(4.5 - 2 * kFrame);
-    EXPECT_LT(girlAt().x, GamePlaySceneShopping::kGirlIn.x) << "walking out";
+    EXPECT_LT(girlAt().x, kGirlIn.x) << "walking out";
     EXPECT_FALSE(scene->isAvailable(3));
     h.advance(2 * kFrame);
-    EXPECT_TRUE(girlNear(GamePlaySceneShopping::kGirlAway)) << "walked out again";
+    EXPECT_TRUE(girlNear(kGirlAway)) << "walked out again";
     EXPECT_TRUE(scene->isAvailable(3));
     EXPECT_EQ(h.audio().effectsStarted("sounds/baking-powderstr.mp3"), 1);
 }
@@ -196,7 +419,7 @@ TEST_F(ShoppingTest, AGoodNotYetFreeIgnoresTheFingerEvenOnTopOfAnother) {
     EXPECT_TRUE(scene->isHeld(1));
     EXPECT_FALSE(scene->isHeld(3));
     h.touchMove(kAwayFromTheTrolley);
-    EXPECT_EQ(powder->getPosition(), GamePlaySceneShopping::shelfPosition(1)) << "the powder stays";
+    EXPECT_EQ(powder->getPosition(), (Vec2{293.3f, 464})) << "the powder stays";
     h.touchUp(kAwayFromTheTrolley);
 
     // The milk on its own shelf, not yet free: no pick-up sound, nothing held, nothing moves.
@@ -205,7 +428,7 @@ TEST_F(ShoppingTest, AGoodNotYetFreeIgnoresTheFingerEvenOnTopOfAnother) {
     h.touchDown(centreOf(milk));
     h.touchMove(kAwayFromTheTrolley);
     EXPECT_FALSE(anyHeld());
-    EXPECT_EQ(milk->getPosition(), GamePlaySceneShopping::shelfPosition(4));
+    EXPECT_EQ(milk->getPosition(), (Vec2{307.3f, 588}));
     EXPECT_EQ(h.audio().effectsStarted("sounds/touch-on-items.mp3"), 0);
     h.touchUp(kAwayFromTheTrolley);
 }
@@ -245,47 +468,13 @@ TEST_P(LiftTest, TheEyeComesBackOnlyWhenTheTouchIsCancelled) {
         h.touchUp({600, 100});
     EXPECT_EQ(scene->getEyeLens()->getPosition() == scene->getEyeRest(), GetParam().eyeBackAtRest);
     EXPECT_FALSE(scene->isHeld(1)) << "either way the egg goes back";
-    h.advance(GamePlaySceneShopping::kPutBack + kFrame);
-    EXPECT_EQ(scene->getItem(1)->getPosition(), GamePlaySceneShopping::shelfPosition(1));
+    h.advance(0.3 + kFrame);
+    EXPECT_EQ(scene->getItem(1)->getPosition(), (Vec2{293.3f, 464}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Touch, LiftTest,
                          ::testing::Values(Lift{"Ended", false, false}, Lift{"Cancelled", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(ShoppingTest, AllSixGoodsInTheTrolleyLeadToCakeMaking) {
-    h.advance(kEggsFree + kFrame);
-    dropIntoTheTrolley(1);
-    dropIntoTheTrolley(2);
-    h.advance(5.5 + kFrame);
-    dropIntoTheTrolley(3);
-    h.advance(1 - 2 * kFrame);
-    EXPECT_FALSE(scene->isAvailable(4));
-    h.advance(2 * kFrame);
-    dropIntoTheTrolley(4);
-    h.advance(2 + kFrame);
-    EXPECT_EQ(h.audio().effectsStarted("sounds/shopgirl2.mp3"), 1);
-    h.advance(4.5 - 2 * kFrame);
-    EXPECT_FALSE(scene->isAvailable(5));
-    h.advance(2 * kFrame);
-    dropIntoTheTrolley(5);
-    h.advance(0.5 + kFrame);
-    dropIntoTheTrolley(6);
-    h.advance(1.3 + kFrame);
-    EXPECT_EQ(h.audio().effectsStarted("sounds/shopgirl3.mp3"), 1);
-    EXPECT_EQ(h.runningScreenName(), "GamePlaySceneShopping");
-    h.advance(4.5 - 2 * kFrame);
-    EXPECT_EQ(h.runningScreenName(), "GamePlaySceneShopping") << "not before 5.8 s";
-    EXPECT_EQ(h.countLog("missing asset"), 0u);
-    h.advance(2 * kFrame + 0.5);
-    if (screens::find(ScreenId::GamePlaySceneCakeMaking).create) {
-        EXPECT_EQ(h.runningScreenName(), "GamePlaySceneCakeMaking");
-        // What cake making loads is for its own tests to check.
-        h.clearLog();
-    } else {
-        EXPECT_EQ(h.countLog("the screen after GamePlaySceneShopping is not built yet"), 1u);
-    }
-}
 
 TEST_F(ShoppingTest, NextGoesToTheDriveToTheSpaNotToCakeMaking) {
     h.advance(kEggsFree + kFrame);

@@ -1,25 +1,38 @@
-// The face spa: the two masks rubbed on over her face (one opacity step a move, the spreading sound
-// every 40th), what putting a brush down half-way keeps, the water tool that serves both washes, the
-// removers' chain and its times to the level-up panel, and the closed touch gate.
+// The face spa: where it stands when built; the whole treatment step by step, each step's sounds,
+// clips, fades, flags and pulses held against its table, from the first brush to the level-up panel;
+// her idle round; the masks rubbed on over her face (one opacity step a move, the spreading sound
+// every 40th), what putting a brush down half-way keeps, the water tool that does nothing between
+// washes, and the closed touch gate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "activities/GamePlaySceneSpa.h"
 #include "activities/LevelUp.h"
+#include "engine/editor/NodeLookup.h"
 #include "engine/editor/Timeline.h"
 #include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/Sprite.h"
+#include "support/EventLog.h"
 #include "support/Harness.h"
 #include "support/NamedCase.h"
 
 using namespace tl;
 using test::centreOf;
+using Spa = GamePlaySceneSpa;
+using Entries = test::EventLog::Entries;
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-constexpr int kDone = GamePlaySceneSpa::kMaskDone;
+// A mask is done once the rub target's opacity has climbed to 240, one step a rubbing move.
+constexpr int kMaskFull = 240;
+// The tools among the seven buttons.
+constexpr int kWater = 3, kHair = 5, kDarkSpot = 6;
 constexpr const char* kSpreading = "sounds/spreading_mask.mp3";
+constexpr Vec2 kBrushHome[] = {{160.2f, 236.87f}, {371.83f, 304.62f}};
 
 bool plays(Timeline* timeline, const std::string& clip) {
     if (!timeline || !timeline->isPlaying()) return false;
@@ -31,8 +44,9 @@ class SpaTest : public ::testing::Test {
 protected:
     void SetUp() override {
         h.launch();
-        h.show(GamePlaySceneSpa::createScene());
-        scene = h.runningLayer<GamePlaySceneSpa>();
+        h.audio().clear();
+        h.show(Spa::createScene());
+        scene = h.runningLayer<Spa>();
         ASSERT_NE(scene, nullptr);
         ASSERT_NE(scene->getRubTarget(), nullptr);
         for (int k = 1; k <= 2; ++k) {
@@ -40,29 +54,60 @@ protected:
             ASSERT_NE(scene->getFaceMask(k), nullptr);
         }
         for (int k = 1; k <= 7; ++k) ASSERT_NE(scene->getButton(k), nullptr) << k;
+        ASSERT_NE(scene->getPopup(), nullptr);
+        ASSERT_NE(scene->getBook(), nullptr);
+        watchTheSpa();
+        // Showing the screen ran its first frame; what it played while it was built counts from 0.
+        log.restart(kFrame, true);
+    }
+    void TearDown() override {
+        EXPECT_EQ(h.countLog("missing asset"), 0u);
+        EXPECT_EQ(h.countLog("bad image"), 0u);
+    }
+    void watchTheSpa() {
+        log.watchClips("root", [this] { return scene->getRootTimeline(); },
+                       {"Brush1Animate", "Brush2Animate", "waterDropAnimation", "waterDropAnimation2",
+                        "RemoveThing", "ComingThing"});
+        log.watchClips("popup", [this] { return scene->getPopupTimeline(); },
+                       {"RemoveHair1", "RemoveHair2", "RemoveDarkSpot1", "RemoveDarkSpot2"});
+        log.watchClips("book", [this] { return scene->getBookTimeline(); }, {"BookComplete"});
+        for (int k = 1; k <= 2; ++k) {
+            const std::string n = std::to_string(k);
+            log.watchFlag(
+                "brush " + n, [this, k] { return scene->isBrushAvailable(k); }, "available", "unavailable");
+            log.watchFlag("water " + n, [this, k] { return scene->isWaterArmed(k); });
+            log.watchFlag("hair " + n, [this, k] { return scene->isHairArmed(k); });
+            log.watchFlag("dark spot " + n, [this, k] { return scene->isDarkSpotArmed(k); });
+            log.watchOpacity("mask " + n, scene->getFaceMask(k));
+        }
+        log.watchScale("popup", scene->getPopup());
+        log.watchScale("book", scene->getBook());
+        log.watchBurst(scene->getBurst());
+        log.watch("level-up panel", [this] {
+            LevelUp* panel = levelUpPanel();
+            return panel ? "level " + std::to_string(panel->getLevel()) : std::string();
+        });
     }
 
     // Two points on her face, a little apart: a brush moved between them rubs.
     Vec2 onHerFace(int i) const { return centreOf(scene->getRubTarget()) + Vec2{i % 2 ? 25.0f : -25.0f, 0}; }
     void rub(int moves) {
-        for (int i = 0; i < moves; ++i) h.touchMove(onHerFace(i));
+        for (int i = 0; i < moves; ++i) {
+            h.touchMove(onHerFace(i));
+            log.read();
+        }
     }
     Node* tool(int k) const { return scene->getButton(k); }
     void tapTool(int k) { h.tap(centreOf(tool(k))); }
     // Brush k picked up, the whole mask rubbed on (plus the move that finds it full), put down.
     void paintMask(int k) {
         h.touchDown(centreOf(scene->getBrush(k)));
-        rub(kDone + 1);
+        log.read();
+        rub(kMaskFull + 1);
         h.touchUp(onHerFace(0));
+        log.read();
     }
     void untilBrushOne() { h.advance(1 + kFrame); }
-    void untilBrushTwo() {
-        untilBrushOne();
-        paintMask(1);
-        h.advance(0.3 + kFrame);
-        tapTool(GamePlaySceneSpa::kWaterTool);
-        h.advance(4 + kFrame);
-    }
     // `seconds` after something that happened `elapsed` ago: `open` is not yet true one frame before,
     // and is one frame after.
     template <typename Open>
@@ -79,27 +124,157 @@ protected:
     }
 
     test::Harness h;
-    GamePlaySceneSpa* scene = nullptr;
+    Spa* scene = nullptr;
+    test::EventLog log{h};
 };
 
-TEST_F(SpaTest, TheFirstBrushIsOfferedAfterASecond) {
-    EXPECT_EQ(h.countLog("missing asset"), 0u);
-    EXPECT_EQ(h.countLog("bad image"), 0u);
-    EXPECT_EQ(scene->getRubTarget()->getOpacity(), 0);
-    EXPECT_EQ(scene->getFaceMask(1)->getOpacity(), 0);
-    EXPECT_EQ(scene->getBook()->getScale(), 0);
-    expectOpensAfter(1, [&] { return scene->isBrushAvailable(1); }, "brush 1", kFrame);
-    EXPECT_FALSE(scene->isBrushAvailable(2));
-    EXPECT_TRUE(plays(scene->getRootTimeline(), "Brush1Animate"));
-    EXPECT_EQ(h.audio().effectsStarted("sounds/mask.mp3"), 1);
-    // Her idle loop: a breath at 1 s, blinks and a giggle at 3 s, and again 11 s on.
-    EXPECT_TRUE(plays(scene->getGirlTimeline(), "BreathAnimation"));
-    h.advance(2);
-    EXPECT_TRUE(plays(scene->getGirlTimeline(), "Neweyeandlips"));
-    h.advance(9 - 2 * kFrame);
-    EXPECT_FALSE(plays(scene->getGirlTimeline(), "BreathAnimation"));
-    h.advance(2 * kFrame);
-    EXPECT_TRUE(plays(scene->getGirlTimeline(), "BreathAnimation"));
+TEST_F(SpaTest, TheSpaIsLaidOutWhereItBelongs) {
+    struct Placement {
+        const char* name;
+        Node* node;
+        Vec2 at;
+        int z;
+        float scale;
+    };
+    const Placement placements[] = {
+        {"scene root", scene->getSceneRoot(), {0, 0}, 1, 1},
+        {"book", scene->getBook(), {135.91f, 169.14f}, 10, 0},
+        {"burst", scene->getBurst(), {320, 480}, 5, 1},
+        {"finger sparkle", scene->getFingerSparkle(), {320, 480}, 6, 1},
+    };
+    for (const Placement& row : placements) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(row.node, nullptr);
+        EXPECT_EQ(row.node->getParent(), scene);
+        EXPECT_NEAR(row.node->getPositionX(), row.at.x, 0.01);
+        EXPECT_NEAR(row.node->getPositionY(), row.at.y, 0.01);
+        EXPECT_EQ(row.node->getLocalZOrder(), row.z);
+        EXPECT_FLOAT_EQ(row.node->getScale(), row.scale);
+    }
+    EXPECT_EQ(scene->getSceneRoot()->getAnchorPoint(), (Vec2{0, 0}));
+    auto* cover = dynamic_cast<Sprite*>(findByPath(scene->getBook(), "book"));
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(cover->getImageFile(), "BookButton/spa.png");
+    EXPECT_FALSE(scene->getBurst()->isActive());
+    EXPECT_FALSE(scene->getFingerSparkle()->isActive());
+}
+
+// One step of the treatment: how it is done (nothing for the intro, counted from building; rubbing
+// a whole mask on with brush k, counted from the move that finds it full; tapping tool k), when the
+// next step opens, which tool pulses for it (0: none), and everything it sets going, in seconds.
+struct SpaStep {
+    const char* name;
+    enum { Intro, Rub, Tap } act;
+    int k;
+    double opens;
+    int pulsing;
+    Entries then;
+};
+using test::PrintTo;
+
+// The 240 rubbing moves play the spreading sound at every 40th.
+Entries rubbed(int brush, Entries then) {
+    then.insert(then.begin(), {0, "sounds/selection.mp3"});
+    for (int i = 0; i < 6; ++i) then.push_back({0, kSpreading});
+    then.push_back({0, "stop sounds"});
+    then.push_back({0, "brush " + std::to_string(brush) + " unavailable"});
+    then.push_back({0, "mask " + std::to_string(brush) + " opacity 255"});
+    return then;
+}
+
+const SpaStep kTreatment[] = {
+    {"intro", SpaStep::Intro, 0, 1, 0,
+     {{1, "root Brush1Animate"}, {1, "brush 1 available"}, {1, "sounds/mask.mp3"}}},
+    {"mask 1", SpaStep::Rub, 1, 0.3, kWater,
+     rubbed(1, {{0.3, "water 1 armed"}, {0.3, "sounds/waterstr.mp3"}})},
+    {"water 1", SpaStep::Tap, kWater, 4, 0,
+     {{0, "water 1 off"}, {0, "sounds/selection.mp3"},
+      {1, "root waterDropAnimation"}, {1, "loop sounds/showerrun.mp3"},
+      {3, "stop sounds"},
+      {4, "burst"}, {4, "brush 2 available"}, {4, "root Brush2Animate"}, {4, "sounds/mosturizing-mask.mp3"},
+      {5, "mask 1 opacity 0"}}},
+    {"mask 2", SpaStep::Rub, 2, 0.3, kWater,
+     rubbed(2, {{0.3, "water 2 armed"}})},
+    {"water 2", SpaStep::Tap, kWater, 9, kHair,
+     {{0, "water 2 off"}, {0, "sounds/selection.mp3"},
+      {1, "root waterDropAnimation2"}, {1, "loop sounds/showerrun.mp3"},
+      {3, "stop sounds"},
+      {4, "burst"},
+      {5, "mask 2 opacity 0"}, {5, "root RemoveThing"},
+      {7, "root ComingThing"},
+      {9, "popup scale 1.00"}, {9, "hair 1 armed"}}},
+    {"hair 1", SpaStep::Tap, kHair, 2.5, kHair,
+     {{0, "hair 1 off"}, {0, "sounds/selection.mp3"},
+      {0.5, "popup RemoveHair1"},
+      {2.5, "burst"}, {2.5, "hair 2 armed"}}},
+    {"hair 2", SpaStep::Tap, kHair, 3.5, kDarkSpot,
+     {{0, "hair 2 off"}, {0, "sounds/selection.mp3"},
+      {0.5, "popup RemoveHair2"},
+      {3.5, "burst"}, {3.5, "dark spot 1 armed"}, {3.5, "sounds/dark-circles.mp3"}}},
+    {"dark spot 1", SpaStep::Tap, kDarkSpot, 3.5, kDarkSpot,
+     {{0, "dark spot 1 off"}, {0, "sounds/selection.mp3"},
+      {0.5, "popup RemoveDarkSpot1"}, {0.5, "loop sounds/dark-circles-remover.mp3"},
+      {3.5, "stop sounds"}, {3.5, "burst"}, {3.5, "dark spot 2 armed"}, {3.5, "sounds/dark-circles.mp3"}}},
+    {"dark spot 2", SpaStep::Tap, kDarkSpot, 7, 0,
+     {{0, "dark spot 2 off"}, {0, "sounds/selection.mp3"},
+      {0.5, "popup RemoveDarkSpot2"}, {0.5, "loop sounds/dark-circles-remover.mp3"},
+      {3.5, "stop sounds"}, {3.5, "burst"}, {3.5, "sounds/spaat-last.mp3"},
+      {4.5, "popup scale 0.00"}, {4.5, "book scale 1.00"},
+      {5, "book BookComplete"},
+      {7, "book scale 0.00"}, {7, "burst"}, {7, "level-up panel level 4"},
+      {7, "sounds/congratulation2.mp3"}}},
+};
+
+TEST_F(SpaTest, TheTreatmentRunsStepByStepToTheLevelUpPanel) {
+    for (const SpaStep& row : kTreatment) {
+        SCOPED_TRACE(row.name);
+        if (row.act == SpaStep::Tap) {
+            // The other tools do nothing while this one waits.
+            for (int other : {kWater, kHair, kDarkSpot})
+                if (other != row.k) tapTool(other);
+        }
+        if (row.act != SpaStep::Intro) log.restart();
+        if (row.act == SpaStep::Rub) {
+            ASSERT_TRUE(scene->isBrushAvailable(row.k));
+            paintMask(row.k);
+        } else if (row.act == SpaStep::Tap) {
+            log.tap(centreOf(tool(row.k)));
+            EXPECT_EQ(tool(row.k)->getNumberOfRunningActions(), 0u) << "the tapped tool stops pulsing";
+        }
+        float stillLow = 1, stillHigh = 1, pulseLow = 9, pulseHigh = 0;
+        log.runUntil(test::EventLog::lastAt(row.then) + (row.pulsing ? 1.25 : 0.1), [&] {
+            if (row.act == SpaStep::Tap && log.now() < row.opens - kFrame) {
+                stillLow = std::min(stillLow, tool(row.k)->getScale());
+                stillHigh = std::max(stillHigh, tool(row.k)->getScale());
+            }
+            if (row.pulsing && log.now() > row.opens + kFrame) {
+                pulseLow = std::min(pulseLow, tool(row.pulsing)->getScale());
+                pulseHigh = std::max(pulseHigh, tool(row.pulsing)->getScale());
+            }
+        });
+        EXPECT_TRUE(log.matches(row.then));
+        EXPECT_EQ(stillLow, 1) << "the tapped tool stays still";
+        EXPECT_EQ(stillHigh, 1) << "the tapped tool stays still";
+        if (row.pulsing) {
+            EXPECT_NEAR(pulseHigh, 1.1, 1e-3) << "button " << row.pulsing << " pulses up to 1.1";
+            EXPECT_NEAR(pulseLow, 1.0, 1e-3) << "button " << row.pulsing << " pulses down to 1.0";
+        }
+    }
+    ASSERT_NE(levelUpPanel(), nullptr);
+    EXPECT_EQ(levelUpPanel()->getLocalZOrder(), 20);
+}
+
+TEST_F(SpaTest, SheBreathesAndBlinksInAnElevenSecondRound) {
+    test::EventLog girl(h, false);
+    girl.watchClips("girl", [this] { return scene->getGirlTimeline(); },
+                    {"BreathAnimation", "Neweyeandlips"});
+    girl.restart(kFrame);
+    girl.runUntil(24);
+    EXPECT_TRUE(girl.matches({{1, "girl BreathAnimation"},
+                              {3, "girl Neweyeandlips"},
+                              {12, "girl BreathAnimation"},
+                              {14, "girl Neweyeandlips"},
+                              {23, "girl BreathAnimation"}}));
 }
 
 TEST_F(SpaTest, RubbingAwayFromHerFaceChangesNothing) {
@@ -129,19 +304,21 @@ TEST_F(SpaTest, EachMaskTakes240MovesPlusOneAndTheSoundSixTimes) {
             untilBrushOne();
         } else {
             h.advance(0.3 + kFrame);
-            tapTool(GamePlaySceneSpa::kWaterTool);
+            tapTool(kWater);
             h.advance(4 + kFrame);
         }
         ASSERT_TRUE(scene->isBrushAvailable(k));
+        // The scene files start both fully transparent.
+        ASSERT_EQ(scene->getRubTarget()->getOpacity(), 0);
         h.audio().clear();
         h.touchDown(centreOf(scene->getBrush(k)));
-        rub(kDone - 1);
+        rub(239);
         EXPECT_EQ(h.audio().effectsStarted(kSpreading), 5);
         rub(1);
         EXPECT_EQ(h.audio().effectsStarted(kSpreading), 6);
-        EXPECT_EQ(scene->getRubCounter(k), kDone);
-        EXPECT_EQ(scene->getRubTarget()->getOpacity(), kDone);
-        EXPECT_EQ(scene->getFaceMask(k)->getOpacity(), kDone);
+        EXPECT_EQ(scene->getRubCounter(k), 240);
+        EXPECT_EQ(scene->getRubTarget()->getOpacity(), 240);
+        EXPECT_EQ(scene->getFaceMask(k)->getOpacity(), 240);
         EXPECT_TRUE(scene->isBrushHeld(k)) << "not done until a move finds it full";
 
         rub(1);
@@ -151,10 +328,10 @@ TEST_F(SpaTest, EachMaskTakes240MovesPlusOneAndTheSoundSixTimes) {
         EXPECT_FALSE(scene->isBrushAvailable(k));
         EXPECT_TRUE(h.audio().playingEffects().empty()) << "the finished mask silences the spreading";
         rub(5);
-        EXPECT_EQ(scene->getRubCounter(k), kDone) << "done is done";
+        EXPECT_EQ(scene->getRubCounter(k), 240) << "done is done";
         h.touchUp(onHerFace(0));
         expectOpensAfter(0.3, [&] { return scene->isWaterArmed(k); }, "the wash");
-        EXPECT_EQ(scene->getBrush(k)->getPosition(), GamePlaySceneSpa::brushHome(k));
+        EXPECT_EQ(scene->getBrush(k)->getPosition(), kBrushHome[k - 1]) << "slid home in 0.3 s";
         EXPECT_FALSE(scene->isBrushAvailable(k)) << "put away for good";
         EXPECT_EQ(h.audio().effectsStarted("sounds/waterstr.mp3"), k == 1 ? 1 : 0);
     }
@@ -172,120 +349,38 @@ TEST_F(SpaTest, LiftingHalfWayKeepsTheMaskAndTheHintComesBackAfterTheSlide) {
     EXPECT_FALSE(scene->getRootTimeline()->isPlaying());
     expectOpensAfter(0.3, [&] { return scene->isBrushAvailable(1); }, "brush 1 again");
     EXPECT_TRUE(plays(scene->getRootTimeline(), "Brush1Animate"));
-    EXPECT_EQ(scene->getBrush(1)->getPosition(), GamePlaySceneSpa::brushHome(1));
+    EXPECT_EQ(scene->getBrush(1)->getPosition(), (Vec2{160.2f, 236.87f}));
     EXPECT_FALSE(scene->isWaterArmed(1));
 
     // The rest of the mask, and it is done where a whole one would be.
     h.touchDown(centreOf(scene->getBrush(1)));
-    rub(kDone - 100);
-    EXPECT_EQ(scene->getFaceMask(1)->getOpacity(), kDone);
+    rub(140);
+    EXPECT_EQ(scene->getFaceMask(1)->getOpacity(), 240);
     EXPECT_EQ(h.audio().effectsStarted(kSpreading), 6);
     rub(1);
     EXPECT_EQ(scene->getFaceMask(1)->getOpacity(), 255);
 }
 
-TEST_F(SpaTest, TheWaterToolServesBothWashesAndNothingElse) {
+TEST_F(SpaTest, TheWaterToolDoesNothingWhileNoWashWaits) {
     untilBrushOne();
-    tapTool(GamePlaySceneSpa::kWaterTool);
+    tapTool(kWater);
     h.advance(5);
     EXPECT_EQ(h.audio().effectsStarted("sounds/selection.mp3"), 0) << "no wash before the mask";
     EXPECT_EQ(h.audio().effectsStarted("sounds/showerrun.mp3"), 0);
 
     paintMask(1);
     h.advance(0.3 + kFrame);
-    ASSERT_TRUE(scene->isWaterArmed(1));
-    h.audio().clear();
-    tapTool(GamePlaySceneSpa::kWaterTool);
-    EXPECT_FALSE(scene->isWaterArmed(1));
-    EXPECT_EQ(h.audio().effectsStarted("sounds/selection.mp3"), 1);
-    h.advance(1 + kFrame);
-    EXPECT_TRUE(plays(scene->getRootTimeline(), "waterDropAnimation"));
-    EXPECT_EQ(h.audio().effectsStarted("sounds/showerrun.mp3"), 1);
-    expectOpensAfter(4, [&] { return scene->isBrushAvailable(2); }, "brush 2", 1 + 2 * kFrame);
-    EXPECT_TRUE(scene->getBurst()->isActive());
-    EXPECT_TRUE(plays(scene->getRootTimeline(), "Brush2Animate"));
-    EXPECT_EQ(h.audio().effectsStarted("sounds/mosturizing-mask.mp3"), 1);
-    h.advance(1);
-    EXPECT_EQ(scene->getFaceMask(1)->getOpacity(), 0) << "washed off";
+    tapTool(kWater);
+    h.advance(5);
+    ASSERT_TRUE(scene->isBrushAvailable(2));
 
-    // Neither wash is waiting: the tool does nothing.
+    // Between the washes: the same tool does nothing.
     h.audio().clear();
-    tapTool(GamePlaySceneSpa::kWaterTool);
+    tapTool(kWater);
     h.advance(5);
     EXPECT_EQ(h.audio().effectsStarted("sounds/selection.mp3"), 0);
     EXPECT_EQ(h.audio().effectsStarted("sounds/showerrun.mp3"), 0);
-
-    paintMask(2);
-    h.advance(0.3 + kFrame);
-    ASSERT_TRUE(scene->isWaterArmed(2));
-    tapTool(GamePlaySceneSpa::kWaterTool);
     EXPECT_FALSE(scene->isWaterArmed(2));
-    h.advance(1 + kFrame);
-    EXPECT_TRUE(plays(scene->getRootTimeline(), "waterDropAnimation2"));
-    EXPECT_EQ(h.audio().effectsStarted("sounds/showerrun.mp3"), 1);
-    h.advance(4);
-    EXPECT_EQ(scene->getFaceMask(2)->getOpacity(), 0);
-}
-
-// One tap step of the chain after the second mask: the tool tapped, how long until the next step
-// opens, and what then waits.
-struct ChainRow {
-    const char* name;
-    int tool;
-    double seconds;
-    bool (*open)(const GamePlaySceneSpa&);
-    bool burstWithIt;  // the step opens with a burst
-};
-using test::PrintTo;
-
-const ChainRow kChain[] = {
-    {"water 2", GamePlaySceneSpa::kWaterTool, 9, [](const GamePlaySceneSpa& s) { return s.isHairArmed(1); }, false},
-    {"hair 1", GamePlaySceneSpa::kHairTool, 2.5, [](const GamePlaySceneSpa& s) { return s.isHairArmed(2); }, true},
-    {"hair 2", GamePlaySceneSpa::kHairTool, 3.5, [](const GamePlaySceneSpa& s) { return s.isDarkSpotArmed(1); }, true},
-    {"dark spot 1", GamePlaySceneSpa::kDarkSpotTool, 3.5,
-     [](const GamePlaySceneSpa& s) { return s.isDarkSpotArmed(2); }, true},
-};
-
-TEST_F(SpaTest, TheChainRunsOnItsTimesToTheLevelUpPanel) {
-    untilBrushTwo();
-    paintMask(2);
-    h.advance(0.3 + kFrame);
-    for (const ChainRow& row : kChain) {
-        SCOPED_TRACE(row.name);
-        // Taps on the other tools, or too early, do nothing.
-        for (int other : {GamePlaySceneSpa::kWaterTool, GamePlaySceneSpa::kHairTool, GamePlaySceneSpa::kDarkSpotTool})
-            if (other != row.tool) tapTool(other);
-        EXPECT_FALSE(row.open(*scene));
-        tapTool(row.tool);
-        expectOpensAfter(row.seconds, [&] { return row.open(*scene); }, row.name, kFrame);
-        if (row.burstWithIt) {
-            EXPECT_TRUE(scene->getBurst()->isActive());
-        }
-    }
-    EXPECT_EQ(scene->getPopup()->getScale(), 1);
-    EXPECT_EQ(h.audio().effectsStarted("sounds/dark-circles.mp3"), 2);
-
-    h.audio().clear();
-    tapTool(GamePlaySceneSpa::kDarkSpotTool);
-    EXPECT_FALSE(scene->isDarkSpotArmed(2));
-    h.advance(0.5 + kFrame);
-    EXPECT_TRUE(plays(scene->getPopupTimeline(), "RemoveDarkSpot2"));
-    EXPECT_EQ(h.audio().effectsStarted("sounds/dark-circles-remover.mp3"), 1);
-    h.advance(3);
-    EXPECT_EQ(h.audio().effectsStarted("sounds/spaat-last.mp3"), 1);
-    h.advance(1);
-    EXPECT_EQ(scene->getBook()->getScale(), 1);
-    h.advance(0.5);
-    EXPECT_TRUE(plays(scene->getBookTimeline(), "BookComplete"));
-    h.advance(2 - 3 * kFrame);
-    EXPECT_EQ(levelUpPanel(), nullptr) << "too early";
-    h.advance(2 * kFrame);
-    ASSERT_NE(levelUpPanel(), nullptr) << "7 s after the last tap";
-    EXPECT_EQ(scene->getBook()->getScale(), 0);
-    EXPECT_EQ(levelUpPanel()->getLocalZOrder(), 20);
-    h.advance(2);
-    EXPECT_GE(h.effectsMatching("congratulation2.mp3"), 1);
-    EXPECT_EQ(h.countLog("missing asset"), 0u);
 }
 
 TEST_F(SpaTest, WithTheTouchGateClosedNoBrushOrToolReacts) {
@@ -300,7 +395,7 @@ TEST_F(SpaTest, WithTheTouchGateClosedNoBrushOrToolReacts) {
     paintMask(1);
     h.advance(0.3 + kFrame);
     scene->disableSceneTouch();
-    tapTool(GamePlaySceneSpa::kWaterTool);
+    tapTool(kWater);
     EXPECT_TRUE(scene->isWaterArmed(1));
     scene->enableSceneTouch();
 }
