@@ -1,15 +1,14 @@
-// The dressing room: what is there when it opens, the strip that bounces in after a second, her idle
-// loop, a finger that only moves the sparkle and her eye, each category dressing the right parts of
-// her, the photo hiding this room's controls, the ad-loading overlay as the very last thing built,
-// and leaving with home or next.
+// The dressing room: what stands where when it opens, the strip that bounces in after a second with
+// its pulsing buttons, her idle loop, a finger that only moves the sparkle and her eye, the ad-loading
+// overlay as the very last thing built, and leaving with home or next. (What each category puts on
+// her, and the photo, are the wardrobe panel's table.)
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 #include <algorithm>
-#include <functional>
+#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "activities/GamePlaySceneGirlDressUp.h"
@@ -28,13 +27,6 @@ namespace {
 
 using Screen = GamePlaySceneGirlDressUp;
 
-MenuItemImage* itemOf(Menu* menu) {
-    if (!menu) return nullptr;
-    for (Node* child : menu->getChildren())
-        if (auto* item = dynamic_cast<MenuItemImage*>(child)) return item;
-    return nullptr;
-}
-
 class DressUpTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -50,23 +42,19 @@ protected:
         h.advance(8);
         h.audio().clear();
     }
-    MenuItemImage* thumbnail(int k) const {
-        Node* layer = scene->getListLayer();
-        if (!layer || static_cast<int>(layer->getChildren().size()) <= k) return nullptr;
-        return itemOf(dynamic_cast<Menu*>(layer->getChildren()[k]));
+    static Sprite* backgroundOf(Screen* screen) {
+        for (Node* child : screen->getChildren())
+            if (auto* sprite = dynamic_cast<Sprite*>(child); sprite && sprite->getImageFile() == "DressUp/bg.png")
+                return sprite;
+        return nullptr;
     }
-    // Opens the category with its button and taps item n (1-6), turning the page for items 4-6.
-    void putOn(int tag, int n) {
-        h.tap(centreOf(scene->getCategoryButton(tag)));
-        h.advance(0.6);
-        if (n > 3) {
-            h.tap(centreOf(itemOf(scene->getNextArrowMenu())));
-            h.step();
+    static MenuItemImage* soundItemOf(Menu* menu) {
+        for (Node* child : menu->getChildren()) {
+            auto* item = dynamic_cast<MenuItemImage*>(child);
+            const std::string image = item && item->getNormalImage() ? item->getNormalImage()->getImageFile() : "";
+            if (image == "SoundOn.png" || image == "SoundOff.png") return item;
         }
-        MenuItemImage* item = thumbnail((n - 1) % 3);
-        ASSERT_NE(item, nullptr);
-        ASSERT_EQ(item->getTag(), n - 1);
-        h.tap(centreOf(item));
+        return nullptr;
     }
     void expectNothingMissing() const {
         EXPECT_EQ(h.countLog("missing asset"), 0u);
@@ -77,51 +65,86 @@ protected:
     Screen* scene = nullptr;
 };
 
-TEST_F(DressUpTest, OpensWithThePrincessAndHerWardrobeAndNoPhysics) {
+TEST_F(DressUpTest, WhatStandsWhereWhenTheRoomOpens) {
     expectNothingMissing();
     EXPECT_EQ(scene->getPhysicsWorld(), nullptr);
-    Node* girl = scene->getGirl();
-    ASSERT_NE(girl, nullptr);
-    EXPECT_EQ(girl->getPosition(), Vec2(329.82f, 582.49f));
-    EXPECT_FLOAT_EQ(girl->getScale(), 0.34f);
+    std::vector<std::string> heard;
+    for (const RecordingAudio::Event& e : h.audio().events())
+        if (e.kind == RecordingAudio::Kind::EffectPlay) heard.push_back(e.path.substr(e.path.rfind("/sounds/") + 1));
+    EXPECT_EQ(heard, std::vector<std::string>{"sounds/dresupstart.mp3"});
+
+    struct Placed {
+        const char* name;
+        Node* node;
+        Vec2 at;
+        int z;
+        bool visible;
+        float scale = 1;
+    };
+    const Placed placed[] = {
+        {"background", backgroundOf(scene), {0, 0}, 0, true},
+        {"left strip", scene->getLeftStrip(), {-200, 540}, 3, true},
+        {"girl", scene->getGirl(), {329.82f, 582.49f}, 1, true, 0.34f},
+        {"pointer hand", scene->getPointerHand(), {350, 402}, 3, false},
+        {"burst", scene->getBurst(), {320, 480}, 5, true},
+        {"finger sparkle", scene->getFingerSparkle(), {320, 480}, 6, true},
+        {"menu", scene->getMenu(), {0, 0}, 3, true},
+        {"home", scene->getHomeItem(), {60, 860}, 0, true},
+        {"next", scene->getNextItem(), {550, 860}, 0, true},
+        {"camera", scene->getCameraItem(), {460, 860}, 0, true},
+        {"sound", soundItemOf(scene->getMenu()), {140, 860}, 0, true},
+    };
+    for (const Placed& p : placed) {
+        SCOPED_TRACE(p.name);
+        ASSERT_NE(p.node, nullptr);
+        EXPECT_NEAR(p.node->getPositionX(), p.at.x, 0.05);
+        EXPECT_NEAR(p.node->getPositionY(), p.at.y, 0.05);  // the hand has just begun to bob
+        EXPECT_EQ(p.node->getLocalZOrder(), p.z);
+        EXPECT_EQ(p.node->isVisible(), p.visible);
+        EXPECT_FLOAT_EQ(p.node->getScale(), p.scale);
+    }
+    EXPECT_EQ(backgroundOf(scene)->getAnchorPoint(), Vec2(0, 0));
+    EXPECT_EQ(scene->getLeftStrip()->getImageFile(), "DressUp/grid.png");
+    EXPECT_EQ(scene->getPointerHand()->getImageFile(), "hand-XS.png");
+    EXPECT_EQ(scene->getPointerHand()->getParent(), scene);
+    EXPECT_FALSE(scene->getBurst()->isActive());
+    EXPECT_FALSE(scene->getFingerSparkle()->isActive());
+    for (MenuItemImage* item : {scene->getHomeItem(), scene->getNextItem(), scene->getCameraItem()})
+        EXPECT_EQ(item->getParent(), scene->getMenu());
+
+    // Her parts the wardrobe dresses, found under her bones; no purse until one is chosen.
     for (Sprite* part : {scene->getDress(), scene->getNecklace(), scene->getPurse(), scene->getLeftShoe(),
                          scene->getRightShoe()})
         EXPECT_NE(part, nullptr);
     ASSERT_NE(scene->getEyeLens(), nullptr);
-    EXPECT_FALSE(scene->getPurse()->isVisible()) << "no purse until one is chosen";
-    ASSERT_NE(scene->getPointerHand(), nullptr);
-    EXPECT_FALSE(scene->getPointerHand()->isVisible());
-    EXPECT_EQ(scene->getPointerHand()->getParent(), scene);
-    EXPECT_FALSE(scene->getBurst()->isActive());
-    EXPECT_FALSE(scene->getFingerSparkle()->isActive());
-    EXPECT_FALSE(scene->getPhotoFrame()->isVisible());
-    EXPECT_EQ(h.audio().effectsStarted("sounds/dresupstart.mp3"), 1);
-    // The category buttons ride on the strip and can be used from the start.
-    ASSERT_NE(scene->getCategoryMenu(), nullptr);
-    EXPECT_EQ(scene->getCategoryMenu()->getParent(), scene->getLeftStrip());
-    for (int tag = 1; tag <= 4; ++tag) {
-        MenuItemImage* button = scene->getCategoryButton(tag);
-        ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->getParent(), scene->getCategoryMenu());
-        EXPECT_TRUE(button->isEnabled());
-    }
-    EXPECT_EQ(scene->getCameraItem()->getPosition(), Vec2(460, 860));
+    EXPECT_EQ(scene->getEyeLens()->getPosition(), scene->getEyeRest());
+    EXPECT_FALSE(scene->getPurse()->isVisible());
 }
 
+// The strip waits a second, then bounces in within 0.5 s; its buttons pulse and open the panel.
 TEST_F(DressUpTest, TheStripBouncesInFromTheLeftAfterASecondAndItsButtonsPulse) {
     Sprite* strip = scene->getLeftStrip();
     ASSERT_NE(strip, nullptr);
-    EXPECT_EQ(strip->getPosition(), Screen::kStripStart);
-    h.advance(0.95);
-    EXPECT_EQ(strip->getPosition(), Screen::kStripStart);
-    h.advance(0.3);
-    EXPECT_GT(strip->getPositionX(), Screen::kStripStart.x);
-    EXPECT_LT(strip->getPositionX(), Screen::kStripIn.x);
-    EXPECT_FLOAT_EQ(strip->getPositionY(), Screen::kStripStart.y);
-    h.advance(0.25 + test::Harness::kStep);
-    EXPECT_EQ(strip->getPosition(), Screen::kStripIn);
+    struct When {
+        double at;  // seconds since the room opened
+        std::optional<Vec2> stands;  // none: on its way
+    };
+    const When whens[] = {{0.95, Vec2{-200, 540}}, {1.25, std::nullopt}, {1.55, Vec2{66, 540}}};
+    int frames = 1;  // show() ran one
+    for (const When& when : whens) {
+        SCOPED_TRACE(when.at);
+        h.step(h.framesFor(when.at) - frames);
+        frames = h.framesFor(when.at);
+        if (when.stands) {
+            EXPECT_EQ(strip->getPosition(), *when.stands);
+        } else {
+            EXPECT_GT(strip->getPositionX(), -200);
+            EXPECT_LT(strip->getPositionX(), 66);
+            EXPECT_FLOAT_EQ(strip->getPositionY(), 540);
+        }
+    }
 
-    // Each button swells towards 1.1 and back, over and over.
+    // Each button swells to 1.1 and back, over and over.
     for (int tag = 1; tag <= 4; ++tag) {
         MenuItemImage* button = scene->getCategoryButton(tag);
         float smallest = 10, largest = 0;
@@ -131,10 +154,19 @@ TEST_F(DressUpTest, TheStripBouncesInFromTheLeftAfterASecondAndItsButtonsPulse) 
             largest = std::max(largest, button->getScale());
         }
         SCOPED_TRACE(tag);
-        EXPECT_GT(largest, 1.05f);
+        EXPECT_GT(largest, 1.09f);
         EXPECT_LE(largest, 1.1f + 1e-3f);
-        EXPECT_LT(smallest, 1.02f);
+        EXPECT_LT(smallest, 1.01f);
     }
+
+    // They ride on the strip and work from the start.
+    ASSERT_NE(scene->getCategoryMenu(), nullptr);
+    EXPECT_EQ(scene->getCategoryMenu()->getParent(), strip);
+    settle();
+    h.tap(centreOf(scene->getCategoryButton(2)));
+    EXPECT_EQ(scene->getCurrentCategory(), 2);
+    EXPECT_NE(scene->getItemPanel(), nullptr);
+    EXPECT_EQ(h.audio().effectsStarted("sounds/dressupitemselec.mp3"), 1);
 }
 
 TEST_F(DressUpTest, SheBreathesBlinksAndWavesEverySeventeenSeconds) {
@@ -203,83 +235,6 @@ TEST_F(DressUpTest, WithTheTouchGateClosedAFingerMovesNothing) {
     EXPECT_EQ(scene->getEyeLens()->getPosition(), scene->getEyeRest());
     h.touchUp({360, 500});
     scene->enableSceneTouch();
-}
-
-struct Change {
-    const char* what;
-    int tag;
-    int item;
-    // Each part the category changes, with the image it must show afterwards.
-    std::vector<std::pair<std::function<Sprite*(Screen*)>, std::string>> parts;
-    bool placed;  // moved to a fixed place and scale
-    Vec2 at;
-    float scale;
-};
-
-TEST_F(DressUpTest, EachCategoryDressesTheRightPartsOfHer) {
-    settle();
-    const std::vector<Change> changes{
-        {"dress", 1, 2, {{&Screen::getDress, "DressUp/dress/2.png"}}, true, {1026.69f, -65.04f}, 2.71f},
-        {"necklace", 2, 5, {{&Screen::getNecklace, "DressUp/neck/5.png"}}, true, {1573.05f, -27.97f}, 2.82f},
-        {"purse", 3, 3, {{&Screen::getPurse, "DressUp/purse/3.png"}}, false, {}, 3},
-        {"shoes", 4, 6,
-         {{&Screen::getLeftShoe, "DressUp/Shoes1/6.png"}, {&Screen::getRightShoe, "DressUp/Shoes2/6.png"}},
-         false, {}, 0},
-    };
-    const std::string sounds[] = {"sounds/dressup1.mp3", "sounds/dressup2.mp3", "sounds/dressup3.mp3",
-                                  "sounds/dressup4.mp3"};
-    std::vector<std::string> shown;
-    auto images = [&] {
-        std::vector<std::string> all;
-        for (Sprite* part : {scene->getDress(), scene->getNecklace(), scene->getPurse(), scene->getLeftShoe(),
-                             scene->getRightShoe()})
-            all.push_back(part->getImageFile());
-        return all;
-    };
-    for (const Change& change : changes) {
-        SCOPED_TRACE(change.what);
-        const std::vector<std::string> before = images();
-        h.audio().clear();
-        putOn(change.tag, change.item);
-        EXPECT_EQ(h.audio().effectsStarted("sounds/dressupitemselec.mp3"), 1);
-        EXPECT_EQ(h.audio().effectsStarted(sounds[change.tag - 1]), 1);
-        EXPECT_EQ(scene->getItemPanel(), nullptr);
-        for (const auto& [part, image] : change.parts) {
-            Sprite* sprite = part(scene);
-            EXPECT_EQ(sprite->getImageFile(), image);
-            EXPECT_TRUE(sprite->isVisible());
-            if (change.placed) {
-                EXPECT_EQ(sprite->getPosition(), change.at);
-            }
-            if (change.scale != 0) {
-                EXPECT_FLOAT_EQ(sprite->getScale(), change.scale);
-            }
-        }
-        // Only this category's parts changed.
-        const std::vector<std::string> after = images();
-        int changed = 0;
-        for (size_t i = 0; i < after.size(); ++i) changed += after[i] != before[i];
-        EXPECT_EQ(changed, static_cast<int>(change.parts.size()));
-    }
-    // Everything chosen stays on her together.
-    EXPECT_EQ(images(), (std::vector<std::string>{"DressUp/dress/2.png", "DressUp/neck/5.png", "DressUp/purse/3.png",
-                                                  "DressUp/Shoes1/6.png", "DressUp/Shoes2/6.png"}));
-    expectNothingMissing();
-}
-
-TEST_F(DressUpTest, APhotoHidesTheMenusAndTheStripUntilTheCaptureIsDone) {
-    settle();
-    Node* controls[] = {scene->getMenu(), scene->getCategoryMenu(), scene->getLeftStrip()};
-    scene->forwardButtonTapped();
-    for (Node* control : controls) EXPECT_FALSE(control->isVisible());
-    EXPECT_TRUE(scene->getPhotoFrame()->isVisible());
-    EXPECT_TRUE(scene->getGirl()->isVisible());
-    for (int i = 0; i < 4; ++i) {
-        h.step();
-        waitForCaptureWorkers();
-    }
-    for (Node* control : controls) EXPECT_TRUE(control->isVisible());
-    EXPECT_FALSE(scene->getPhotoFrame()->isVisible());
 }
 
 TEST_F(DressUpTest, TheAdLoadingOverlayIsUpAndWasTheLastThingBuilt) {

@@ -1,13 +1,19 @@
-// The makeup table: the comb, then the puff, each rubbed 150 times over her head; what a tool does
-// when it is let go half-way; the stroke sounds; the category buttons that wait below the screen until
-// the reveal; what each category puts on her face; the eye that follows the finger.
+// The makeup table, step by step: the tools come up, the comb is rubbed over her head 150 times (put
+// down once half-way), then the puff; the tools drop away and the four category buttons rise from
+// below the screen and pulse. One row per step holds the times, sounds, images and places the room
+// must show, and the walk checks each. Beside it: what stands where when the room opens, her idle
+// loop, the puff that waits its turn, strokes that count only over her head, the eye, the touch gate.
+// (What the category buttons then put on her face is the wardrobe panel's table.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "activities/GamePlaySceneMakeUp.h"
 #include "common/SettingsKeys.h"
-#include "engine/editor/NodeLookup.h"
 #include "engine/editor/Timeline.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/ParticleSystem.h"
@@ -23,7 +29,117 @@ namespace {
 
 constexpr Tool kComb = GamePlaySceneMakeUp::kComb;
 constexpr Tool kPuff = GamePlaySceneMakeUp::kPuff;
-constexpr int kStrokes = GamePlaySceneMakeUp::kStrokes;
+
+// Where the category buttons wait below the screen, and where they rise to.
+constexpr std::array<Vec2, 4> kButtonsBelow{{{90, -240}, {244, -240}, {421.5f, -240}, {568, -240}}};
+constexpr std::array<Vec2, 4> kButtonsIn{{{90, 104}, {244, 120}, {421.5f, 147}, {568, 134}}};
+
+enum class Do { Nothing, PickUpComb, PickUpPuff, LetGo };
+// Which pulse over a step.
+enum Pulsing : unsigned { kCombPulses = 1, kPuffPulses = 2, kButtonsPulse = 4 };
+
+struct Look {
+    const char* image;
+    std::optional<Vec2> at = std::nullopt;  // in the room's space
+};
+
+struct Step {
+    const char* name;
+    Do act = Do::Nothing;
+    int strokes = 0;   // then this many strokes over her head
+    double wait = 0;   // then this long passes
+    // What is heard in the step, in order, her voice lines aside ("stop all": every sound cut).
+    std::vector<std::string> heard{};
+    std::optional<bool> combReady{}, puffReady{}, combHeld{}, puffHeld{};
+    std::optional<Look> comb{}, puff{};
+    // On its way back from where it was let go, about half way there.
+    std::optional<Vec2> combGoingTo{}, puffGoingTo{};
+    std::optional<unsigned> pulsing{};  // over a step of 1.2 s or more; whatever is not named keeps its size
+    std::optional<bool> messyHair{}, shine{}, burst{};
+    const char* clip = nullptr;  // what the room's timeline plays; "" for nothing
+    bool buttonsBelow = false;   // all four still below the screen
+    int buttonsIn = -1;          // the first this many stand at their places, the others not yet
+    std::optional<bool> buttonsEnabled{};
+};
+
+std::vector<std::string> times(int n, const std::string& sound) { return std::vector<std::string>(n, sound); }
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const std::string kSelect = "sounds/makeupselectitem.mp3";
+const std::string kCombing = "sounds/combing.mp3";
+const std::string kPuffing = "sounds/puff-moving-sound.mp3";
+
+const std::vector<Step> kSteps = {
+    {.name = "the room opens", .heard = {"sounds/makeupstart.mp3"}, .combReady = false, .puffReady = false,
+     .messyHair = true, .shine = false, .burst = false, .clip = "", .buttonsBelow = true, .buttonsEnabled = false},
+    {.name = "0.95 s: the tools still wait", .wait = 0.95, .clip = ""},
+    {.name = "1.05 s: the tools come up", .wait = 0.1, .clip = "BrushComing"},
+    {.name = "3.95 s: the comb is not ready yet", .wait = 2.9, .combReady = false},
+    {.name = "4.05 s: the comb is ready", .wait = 0.1, .combReady = true, .puffReady = false,
+     .comb = Look{"MakeUp/1.png", Vec2{175.64f, 121.68f}}, .puff = Look{"MakeUp/2.png", Vec2{465.81f, 110.66f}}},
+    {.name = "the comb pulses", .wait = 1.25, .pulsing = kCombPulses},
+    {.name = "the comb in the hand", .act = Do::PickUpComb, .heard = {kSelect}, .combHeld = true,
+     .comb = Look{"MakeUp/workingItem/1.png"}},
+    {.name = "nine strokes: no sound yet", .strokes = 9},
+    {.name = "the tenth stroke", .strokes = 1, .heard = {kCombing}},
+    {.name = "up to sixty", .strokes = 50, .heard = times(5, kCombing), .messyHair = true},
+    {.name = "let go half-way: it slides back", .act = Do::LetGo, .wait = 0.15, .combReady = false,
+     .combHeld = false, .combGoingTo = Vec2{173.62f, 126.27f}},
+    {.name = "0.35 s after: on the table, ready again", .wait = 0.2, .combReady = true,
+     .comb = Look{"MakeUp/1.png", Vec2{175.64f, 121.68f}}},
+    {.name = "and pulsing again", .wait = 1.25, .pulsing = kCombPulses},
+    {.name = "picked up again: 89 strokes more", .act = Do::PickUpComb, .strokes = 89,
+     .heard = std::vector<std::string>{kSelect} + times(8, kCombing), .messyHair = true},
+    {.name = "the 150th stroke: her hair is combed", .strokes = 1, .heard = {kCombing, "stop all"},
+     .combReady = false, .combHeld = false, .messyHair = false},
+    {.name = "the comb slides back", .act = Do::LetGo, .wait = 0.15, .combGoingTo = Vec2{173.62f, 126.27f}},
+    {.name = "0.35 s after: put away", .wait = 0.2, .combReady = false,
+     .comb = Look{"MakeUp/1.png", Vec2{175.64f, 136.68f}}},
+    {.name = "1.25 s after: the puff is not ready yet", .wait = 0.9, .puffReady = false, .burst = false},
+    {.name = "1.35 s after: a burst, and the puff is ready", .wait = 0.1, .puffReady = true, .burst = true},
+    {.name = "the puff pulses, the comb rests", .wait = 1.25, .pulsing = kPuffPulses},
+    {.name = "the puff in the hand: 149 strokes", .act = Do::PickUpPuff, .strokes = 149,
+     .heard = std::vector<std::string>{kSelect} + times(14, kPuffing), .puffHeld = true,
+     .puff = Look{"MakeUp/workingItem/2.png"}, .shine = false},
+    {.name = "the 150th stroke: her face is powdered", .strokes = 1, .heard = {kPuffing, "stop all"},
+     .puffReady = false, .puffHeld = false, .shine = true},
+    {.name = "the puff slides back", .act = Do::LetGo, .wait = 0.15, .puffGoingTo = Vec2{452.86f, 118.98f}},
+    {.name = "0.35 s after: put away", .wait = 0.2, .puffReady = false,
+     .puff = Look{"MakeUp/2.png", Vec2{465.81f, 120.66f}}},
+    {.name = "1.25 s after: the tools still on the table", .wait = 0.9, .comb = Look{"MakeUp/1.png", Vec2{175.64f, 136.68f}},
+     .puff = Look{"MakeUp/2.png", Vec2{465.81f, 120.66f}}, .burst = false},
+    {.name = "1.35 s after: a burst, and the tools drop", .wait = 0.1, .burst = true},
+    {.name = "2.25 s after: the buttons still wait below", .wait = 0.9, .buttonsBelow = true},
+    {.name = "2.35 s after: the tools are out of sight", .wait = 0.1,
+     .comb = Look{"MakeUp/1.png", Vec2{175.64f, -163.32f}}, .puff = Look{"MakeUp/2.png", Vec2{465.81f, -179.34f}}},
+    {.name = "2.75 s after: the buttons rise", .wait = 0.4, .buttonsIn = 0},
+    {.name = "2.85 s after: the first is in, after 0.5 s", .wait = 0.1, .buttonsIn = 1},
+    {.name = "3.35 s after: the second, after 1 s", .wait = 0.5, .buttonsIn = 2},
+    {.name = "3.85 s after: the third, after 1.5 s", .wait = 0.5, .buttonsIn = 3},
+    {.name = "4.25 s after: not usable yet", .wait = 0.4, .buttonsIn = 3, .buttonsEnabled = false},
+    {.name = "4.35 s after: the fourth in, after 2 s, and all usable", .wait = 0.1, .buttonsIn = 4,
+     .buttonsEnabled = true},
+    {.name = "the buttons pulse", .wait = 1.25, .pulsing = kButtonsPulse, .buttonsEnabled = true},
+};
+
+MenuItemImage* soundItemOf(Menu* menu) {
+    for (Node* child : menu->getChildren()) {
+        auto* item = dynamic_cast<MenuItemImage*>(child);
+        const std::string image = item && item->getNormalImage() ? item->getNormalImage()->getImageFile() : "";
+        if (image == "SoundOn.png" || image == "SoundOff.png") return item;
+    }
+    return nullptr;
+}
+
+struct Range {
+    float least = 100, most = 0;
+    void add(float v) { least = std::min(least, v), most = std::max(most, v); }
+    bool pulsed() const { return most >= 1.09f && most <= 1.1f + 1e-3f && least <= 1.01f; }
+    bool steady() const { return most == least; }
+};
 
 class MakeUpTest : public ::testing::Test {
 protected:
@@ -38,51 +154,191 @@ protected:
 
     // The middle of her head, and two points on either side of it still inside the zone: a rub.
     Vec2 onHerHead(int i) const { return centreOf(scene->getWorkZone()) + Vec2{i % 2 ? 30.0f : -30.0f, 0}; }
-    void pickUp(Tool tool) { h.touchDown(centreOf(scene->getTool(tool))); }
+    void touchDown(Vec2 at) { h.touchDown(finger = at); }
+    void pickUp(Tool tool) { touchDown(centreOf(scene->getTool(tool))); }
     void rub(int moves) {
-        for (int i = 0; i < moves; ++i) h.touchMove(onHerHead(i));
-    }
-    // The tool in the hand from the first touch to the last stroke, then let go.
-    void work(Tool tool, int strokes) {
-        pickUp(tool);
-        rub(strokes);
-        h.touchUp(onHerHead(0));
+        for (int i = 0; i < moves; ++i) h.touchMove(finger = onHerHead(i));
     }
     void untilTheCombIsReady() { h.advance(4.05); }
-    void untilThePuffIsReady() {
-        untilTheCombIsReady();
-        work(kComb, kStrokes);
-        h.advance(1.35);
-    }
     std::string imageOf(Tool tool) const { return scene->getTool(tool)->getImageFile(); }
-    Sprite* faceSprite(const char* name) const {
-        return dynamic_cast<Sprite*>(findBone(scene->getGirl(), name));
+    // Sounds since the audio was cleared, her voice lines aside.
+    std::vector<std::string> heard() {
+        std::vector<std::string> sounds;
+        for (const RecordingAudio::Event& e : h.audio().events()) {
+            if (e.kind == RecordingAudio::Kind::StopAllEffects) sounds.push_back("stop all");
+            if (e.kind != RecordingAudio::Kind::EffectPlay || e.path.find("expressionSound/") != std::string::npos)
+                continue;
+            sounds.push_back(e.path.substr(e.path.rfind("/sounds/") + 1));
+        }
+        return sounds;
+    }
+    void expectLook(Tool tool, const Look& look) {
+        EXPECT_EQ(imageOf(tool), look.image);
+        if (look.at) {
+            EXPECT_NEAR(scene->getTool(tool)->getPositionX(), look.at->x, 0.01);
+            EXPECT_NEAR(scene->getTool(tool)->getPositionY(), look.at->y, 0.01);
+        }
+    }
+    // Moving in a straight line from where the finger let it go towards `to`, about half way there.
+    void expectGoingTo(Tool tool, Vec2 to) {
+        const Vec2 way = to - finger, gone = scene->getTool(tool)->getPosition() - finger;
+        const float part = (gone.x * way.x + gone.y * way.y) / (way.x * way.x + way.y * way.y);
+        EXPECT_NEAR(part, 0.5, 0.1) << "half of the 0.3 s";
+        EXPECT_LT((gone - way * part).length(), 0.5f) << "straight towards its place";
     }
 
     test::Harness h;
     GamePlaySceneMakeUp* scene = nullptr;
+    Vec2 finger;  // where the finger last was
 };
 
-TEST_F(MakeUpTest, TheToolsComeUpAndTheCombIsReadyFourSecondsIn) {
+TEST_F(MakeUpTest, TheCombThenThePuffThenTheCategoryButtonsStepByStep) {
+    Timeline* room = scene->getSceneTimeline();
+    ASSERT_NE(room, nullptr);
+    std::array<MenuItemImage*, 4> buttons{};
+    for (int tag = 1; tag <= 4; ++tag) ASSERT_NE(buttons[tag - 1] = scene->getCategoryButton(tag), nullptr);
+
+    for (const Step& step : kSteps) {
+        SCOPED_TRACE(step.name);
+        if (&step != &kSteps.front()) h.audio().clear();  // the first also hears the room open
+        switch (step.act) {
+            case Do::PickUpComb: pickUp(kComb); break;
+            case Do::PickUpPuff: pickUp(kPuff); break;
+            case Do::LetGo: h.touchUp(finger); break;
+            case Do::Nothing: break;
+        }
+        rub(step.strokes);
+        Range comb, puff, buttonScales;
+        for (int frame = 0; frame < h.framesFor(step.wait); ++frame) {
+            h.step();
+            comb.add(scene->getTool(kComb)->getScale());
+            puff.add(scene->getTool(kPuff)->getScale());
+            for (MenuItemImage* button : buttons) buttonScales.add(button->getScale());
+        }
+
+        EXPECT_EQ(heard(), step.heard);
+        auto expectFlag = [](const std::optional<bool>& expected, bool actual, const char* what) {
+            if (expected) {
+                EXPECT_EQ(actual, *expected) << what;
+            }
+        };
+        expectFlag(step.combReady, scene->isToolReady(kComb), "comb ready");
+        expectFlag(step.puffReady, scene->isToolReady(kPuff), "puff ready");
+        expectFlag(step.combHeld, scene->isToolDragging(kComb), "comb in the hand");
+        expectFlag(step.puffHeld, scene->isToolDragging(kPuff), "puff in the hand");
+        expectFlag(step.messyHair, scene->getMessyHair()->isVisible(), "messy hair");
+        expectFlag(step.shine, scene->getShine()->isActive(), "shine");
+        expectFlag(step.burst, scene->getBurst()->isActive(), "burst");
+        for (MenuItemImage* button : buttons) expectFlag(step.buttonsEnabled, button->isEnabled(), "buttons usable");
+        // A tool in the hand has stopped pulsing and runs nothing: it only follows the finger.
+        for (Tool tool : {kComb, kPuff}) {
+            if (!scene->isToolDragging(tool)) continue;
+            EXPECT_EQ(scene->getTool(tool)->getNumberOfRunningActions(), 0u) << (tool == kComb ? "comb" : "puff");
+            EXPECT_FLOAT_EQ(scene->getTool(tool)->getScale(), 1) << (tool == kComb ? "comb" : "puff");
+        }
+        if (step.comb) expectLook(kComb, *step.comb);
+        if (step.puff) expectLook(kPuff, *step.puff);
+        if (step.combGoingTo) expectGoingTo(kComb, *step.combGoingTo);
+        if (step.puffGoingTo) expectGoingTo(kPuff, *step.puffGoingTo);
+        if (step.pulsing) {
+            EXPECT_TRUE(*step.pulsing & kCombPulses ? comb.pulsed() : comb.steady()) << "comb";
+            EXPECT_TRUE(*step.pulsing & kPuffPulses ? puff.pulsed() : puff.steady()) << "puff";
+            EXPECT_TRUE(*step.pulsing & kButtonsPulse ? buttonScales.pulsed() : buttonScales.steady()) << "buttons";
+        }
+        if (step.clip) {
+            const Timeline::Animation* clip = *step.clip ? room->findAnimation(step.clip) : nullptr;
+            if (*step.clip) {
+                EXPECT_NE(clip, nullptr) << step.clip;
+            }
+            EXPECT_EQ(room->isPlaying(), clip != nullptr) << "the room's timeline";
+            if (clip) {
+                EXPECT_GE(room->getCurrentFrame(), clip->start);
+                EXPECT_LE(room->getCurrentFrame(), clip->end);
+            }
+        }
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 at = buttons[i]->getPosition();
+            if (step.buttonsBelow) {
+                EXPECT_EQ(at, kButtonsBelow[i]) << "button " << i + 1 << " below";
+            }
+            if (step.buttonsIn < 0) continue;
+            const bool in = at.distance(kButtonsIn[i]) < 0.01f;
+            EXPECT_EQ(in, i < step.buttonsIn) << "button " << i + 1 << " at its place";
+        }
+    }
+
+    // Now they open the wardrobe.
+    h.audio().clear();
+    h.tap(centreOf(buttons[2]));
+    EXPECT_EQ(scene->getCurrentCategory(), 3);
+    EXPECT_NE(scene->getItemPanel(), nullptr);
+    EXPECT_EQ(heard(), std::vector<std::string>{kSelect});
     EXPECT_EQ(h.countLog("missing asset"), 0u);
     EXPECT_EQ(h.countLog("bad image"), 0u);
-    EXPECT_EQ(h.audio().effectsStarted("sounds/makeupstart.mp3"), 1);
-    ASSERT_NE(scene->getMessyHair(), nullptr);
-    EXPECT_TRUE(scene->getMessyHair()->isVisible());
-    EXPECT_FALSE(scene->getShine()->isActive());
-    EXPECT_LT(centreOf(scene->getTool(kComb)).y, 0) << "the tools wait below the table";
-    h.advance(3.9);
-    EXPECT_FALSE(scene->isToolReady(kComb));
-    h.advance(0.15);
-    EXPECT_TRUE(scene->isToolReady(kComb));
-    EXPECT_FALSE(scene->isToolReady(kPuff));
-    // Up on the table, in the screen's own space, where the rest of the scene puts them.
-    for (Tool tool : {kComb, kPuff}) {
-        Sprite* sprite = scene->getTool(tool);
-        EXPECT_EQ(sprite->getParent()->convertToWorldSpace(sprite->getPosition()),
-                  GamePlaySceneMakeUp::toolRow(tool).restAfterLettingGo);
+}
+
+TEST_F(MakeUpTest, WhatStandsWhereWhenTheRoomOpens) {
+    struct Placed {
+        const char* name;
+        Node* node;
+        Vec2 at;
+        int z;
+        bool visible;
+    };
+    const Placed placed[] = {
+        {"the room's scene", scene->getMakeupScene(), {0, 0}, 1, true},
+        {"pointer hand", scene->getPointerHand(), {0, 0}, 3, false},
+        {"burst", scene->getBurst(), {320, 480}, 5, true},
+        {"finger sparkle", scene->getFingerSparkle(), {320, 480}, 6, true},
+        {"menu", scene->getMenu(), {0, 0}, 6, true},
+        {"home", scene->getHomeItem(), {60, 860}, 0, true},
+        {"next", scene->getNextItem(), {60, 760}, 0, true},
+        {"camera", scene->getCameraItem(), {550, 860}, 0, true},
+        {"sound", soundItemOf(scene->getMenu()), {140, 860}, 0, true},
+    };
+    for (const Placed& p : placed) {
+        SCOPED_TRACE(p.name);
+        ASSERT_NE(p.node, nullptr);
+        EXPECT_NEAR(p.node->getPositionX(), p.at.x, 0.05);
+        EXPECT_NEAR(p.node->getPositionY(), p.at.y, 0.05);  // the hand has just begun to bob
+        EXPECT_EQ(p.node->getLocalZOrder(), p.z);
+        EXPECT_EQ(p.node->isVisible(), p.visible);
     }
+    EXPECT_EQ(scene->getMakeupScene()->getAnchorPoint(), Vec2(0, 0));
+    EXPECT_EQ(scene->getPointerHand()->getImageFile(), "hand-XS.png");
+    EXPECT_FALSE(scene->getFingerSparkle()->isActive());
+    for (MenuItemImage* item : {scene->getHomeItem(), scene->getNextItem(), scene->getCameraItem()})
+        EXPECT_EQ(item->getParent(), scene->getMenu());
+    for (int tag = 1; tag <= 4; ++tag) EXPECT_EQ(scene->getCategoryButton(tag)->getParent(), scene->getMenu()) << tag;
+    // Her eye's rest is where it was loaded; the messy hair is on her head.
+    EXPECT_EQ(scene->getEyeLens()->getPosition(), scene->getEyeRest());
+    EXPECT_EQ(scene->getMessyHair()->getName(), "kharbHair");
     EXPECT_EQ(h.countLog("missing asset"), 0u);
+}
+
+TEST_F(MakeUpTest, SheBreathesAndWavesEveryFifteenSeconds) {
+    Timeline* timeline = scene->getGirlTimeline();
+    ASSERT_NE(timeline, nullptr);
+    struct Beat {
+        double at;  // seconds since the room opened
+        const char* animation;
+    };
+    const Beat beats[] = {{1, "BreathAnimation"}, {8, "NewHandAnimation"}, {16, "BreathAnimation"},
+                          {23, "NewHandAnimation"}, {31, "BreathAnimation"}};
+    int frames = 1;  // show() ran one
+    for (const Beat& beat : beats) {
+        SCOPED_TRACE(beat.at);
+        const Timeline::Animation* animation = timeline->findAnimation(beat.animation);
+        ASSERT_NE(animation, nullptr);
+        const int due = h.framesFor(beat.at);
+        h.step(due - 2 - frames);
+        EXPECT_FALSE(timeline->isPlaying()) << "not yet";
+        h.step(3);  // one frame of slack after it is due
+        frames = due + 1;
+        EXPECT_TRUE(timeline->isPlaying());
+        EXPECT_GE(timeline->getCurrentFrame(), animation->start);
+        EXPECT_LE(timeline->getCurrentFrame(), animation->start + 3);
+    }
 }
 
 TEST_F(MakeUpTest, ThePuffDoesNothingWhileTheCombIsAtWork) {
@@ -96,16 +352,13 @@ TEST_F(MakeUpTest, ThePuffDoesNothingWhileTheCombIsAtWork) {
     EXPECT_EQ(scene->getStrokes(kPuff), 0);
     EXPECT_EQ(scene->getTool(kPuff)->getPosition(), puffAt);
     EXPECT_EQ(imageOf(kPuff), "MakeUp/2.png");
-    EXPECT_EQ(h.audio().effectsStarted("sounds/makeupselectitem.mp3"), 0);
-    EXPECT_EQ(h.audio().effectsStarted("sounds/puff-moving-sound.mp3"), 0);
+    EXPECT_EQ(heard(), std::vector<std::string>{});
 }
 
 TEST_F(MakeUpTest, StrokesCountOnlyWhileTheToolIsOverHerHead) {
     untilTheCombIsReady();
     pickUp(kComb);
     EXPECT_TRUE(scene->isToolDragging(kComb));
-    EXPECT_EQ(imageOf(kComb), "MakeUp/workingItem/1.png");
-    EXPECT_EQ(h.audio().effectsStarted("sounds/makeupselectitem.mp3"), 1);
     // Round the edges of the screen, well away from her: the comb follows and nothing counts.
     for (Vec2 away : {Vec2{60, 300}, Vec2{600, 300}, Vec2{320, 900}, Vec2{320, 40}, Vec2{60, 600}}) {
         h.touchMove(away);
@@ -116,160 +369,12 @@ TEST_F(MakeUpTest, StrokesCountOnlyWhileTheToolIsOverHerHead) {
     EXPECT_EQ(scene->getStrokes(kComb), 7);
     h.touchMove({600, 300});
     EXPECT_EQ(scene->getStrokes(kComb), 7);
-}
-
-TEST_F(MakeUpTest, LettingGoSendsTheToolBackAndItFinishesWithTheStrokesLeft) {
-    untilTheCombIsReady();
-    work(kComb, 60);
-    const GamePlaySceneMakeUp::ToolRow& comb = GamePlaySceneMakeUp::toolRow(kComb);
-    EXPECT_FALSE(scene->isToolDragging(kComb));
-    EXPECT_FALSE(scene->isToolReady(kComb)) << "not while it slides back";
-    EXPECT_EQ(scene->getStrokes(kComb), 60);
-    h.advance(0.25);
-    EXPECT_FALSE(scene->isToolReady(kComb));
-    h.advance(0.1);
-    EXPECT_TRUE(scene->isToolReady(kComb));
-    EXPECT_EQ(scene->getTool(kComb)->getPosition(), comb.restAfterLettingGo);
-    EXPECT_EQ(imageOf(kComb), comb.idleImage);
-    EXPECT_EQ(scene->getStrokes(kComb), 60) << "the work goes on where it stopped";
-
-    work(kComb, kStrokes - 60 - 1);
-    h.advance(0.35);
-    EXPECT_TRUE(scene->getMessyHair()->isVisible()) << "one stroke short";
-    pickUp(kComb);
-    rub(1);
-    EXPECT_EQ(scene->getStrokes(kComb), kStrokes);
-    EXPECT_FALSE(scene->getMessyHair()->isVisible());
-    EXPECT_FALSE(scene->isToolDragging(kComb));
-    EXPECT_FALSE(scene->isToolReady(kComb));
-    rub(5);
-    h.touchUp(onHerHead(0));
-    EXPECT_EQ(scene->getStrokes(kComb), kStrokes) << "done is done";
-
-    h.advance(0.35);
-    EXPECT_EQ(scene->getTool(kComb)->getPosition(), comb.restWhenDone);
-    EXPECT_EQ(imageOf(kComb), comb.idleImage);
-    EXPECT_FALSE(scene->isToolReady(kComb)) << "the comb is put away for good";
-    h.advance(0.9);
-    EXPECT_FALSE(scene->isToolReady(kPuff));
-    EXPECT_FALSE(scene->getBurst()->isActive());
-    h.advance(0.1);
-    EXPECT_TRUE(scene->isToolReady(kPuff)) << "1.3 s after the last stroke";
-    EXPECT_TRUE(scene->getBurst()->isActive());
-}
-
-TEST_F(MakeUpTest, EachToolsSoundPlaysOnEveryTenthCountedStrokeAndIsCutAtTheEnd) {
-    for (Tool tool : {kComb, kPuff}) {
-        SCOPED_TRACE(tool == kComb ? "comb" : "puff");
-        if (tool == kComb) {
-            untilTheCombIsReady();
-        } else {
-            h.advance(1.35);
-        }
-        const std::string sound = GamePlaySceneMakeUp::toolRow(tool).strokeSound;
-        h.audio().clear();
-        pickUp(tool);
-        rub(9);
-        EXPECT_EQ(h.audio().effectsStarted(sound), 0);
-        rub(1);
-        EXPECT_EQ(h.audio().effectsStarted(sound), 1);
-        h.touchMove({600, 300});  // off her head: not counted, so not the 20th
-        rub(9);
-        EXPECT_EQ(h.audio().effectsStarted(sound), 1);
-        rub(1);
-        EXPECT_EQ(h.audio().effectsStarted(sound), 2);
-        rub(kStrokes - 20);
-        EXPECT_EQ(h.audio().effectsStarted(sound), kStrokes / 10);
-        // The last one starts and the finished work stops every sound at once.
-        const auto& events = h.audio().events();
-        ASSERT_GE(events.size(), 2u);
-        EXPECT_EQ(events[events.size() - 2].kind, RecordingAudio::Kind::EffectPlay);
-        EXPECT_NE(events[events.size() - 2].path.find(sound), std::string::npos);
-        EXPECT_EQ(events.back().kind, RecordingAudio::Kind::StopAllEffects);
-        EXPECT_TRUE(h.audio().playingEffects().empty());
-        h.touchUp(onHerHead(0));
-    }
-}
-
-TEST_F(MakeUpTest, TheCategoryButtonsWaitBelowTheScreenUntilTheRevealIsOver) {
-    for (int tag = 1; tag <= 4; ++tag) {
-        MenuItemImage* button = scene->getCategoryButton(tag);
-        ASSERT_NE(button, nullptr);
-        EXPECT_FALSE(button->isEnabled()) << tag;
-        EXPECT_LT(button->getBoundingBox().maxY(), 0) << tag << ": below the screen";
-        EXPECT_EQ(button->getParent(), scene->getMenu()) << "one menu with home, next, photo and sound";
-    }
-    untilThePuffIsReady();
-    ASSERT_TRUE(scene->isToolReady(kPuff));
-    EXPECT_EQ(scene->getCategoryButton(1)->getPositionY(), -240);
-    pickUp(kPuff);
-    EXPECT_EQ(imageOf(kPuff), "MakeUp/workingItem/2.png");
-    rub(kStrokes);
-    EXPECT_TRUE(scene->getShine()->isActive());
-    EXPECT_FALSE(scene->isToolReady(kPuff));
-    h.touchUp(onHerHead(0));
-
-    const float puffDoneY = GamePlaySceneMakeUp::toolRow(kPuff).restWhenDone.y;
-    h.advance(4.25);
-    for (int tag = 1; tag <= 4; ++tag) EXPECT_FALSE(scene->getCategoryButton(tag)->isEnabled()) << tag;
-    EXPECT_LT(scene->getTool(kPuff)->getBoundingBox().maxY(), 0) << "both tools dropped out of sight";
-    EXPECT_LT(scene->getTool(kComb)->getBoundingBox().maxY(), 0);
-    EXPECT_FLOAT_EQ(scene->getTool(kPuff)->getPositionY(), puffDoneY - 300);
-    h.advance(0.05 + test::Harness::kStep);
-    for (int tag = 1; tag <= 4; ++tag) {
-        SCOPED_TRACE(tag);
-        MenuItemImage* button = scene->getCategoryButton(tag);
-        EXPECT_TRUE(button->isEnabled());
-        EXPECT_EQ(button->getPosition(), GamePlaySceneMakeUp::kButtonArrivals[tag - 1].at);
-    }
+    // The tenth counted stroke is the one heard, however many uncounted moves came between.
     h.audio().clear();
-    h.tap(centreOf(scene->getCategoryButton(3)));
-    EXPECT_EQ(scene->getCurrentCategory(), 3);
-    EXPECT_NE(scene->getItemPanel(), nullptr);
-    EXPECT_EQ(h.audio().effectsStarted("sounds/makeupselectitem.mp3"), 1);
-    EXPECT_EQ(h.countLog("missing asset"), 0u);
-}
-
-// What each category's item n does to her face.
-TEST_F(MakeUpTest, EachCategoryRetexturesHerFace) {
-    struct Case {
-        int tag;
-        std::vector<const char*> sprites;
-        const char* image;  // of item 5
-        float scale;        // 0: as it was
-        bool shows;         // shown by the item, else left as it was
-    };
-    const Case cases[] = {
-        {1, {"eyelens"}, "MakeUp/lense/5.png", 1.1f, false},
-        {2, {"eyelashes1"}, "MakeUp/eyebrow/5.png", 0, true},
-        {3, {"lip1", "lip2", "lip3"}, "MakeUp/lips/5.png", 1.15f, false},
-        {4, {"eyeShade"}, "MakeUp/eyeblush/5.png", 0, true},
-    };
-    h.advance(8);  // the ad-loading overlay has gone
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.tag);
-        // Hidden and shrunk first, so what the item changes shows.
-        for (const char* name : c.sprites) {
-            ASSERT_NE(faceSprite(name), nullptr) << name;
-            faceSprite(name)->setVisible(false);
-            faceSprite(name)->setScale(0.5f);
-        }
-        scene->loadLeftScrollView(scene->getCategoryButton(c.tag));
-        h.advance(0.6);
-        scene->lowerArrowButtonTapped(nullptr);
-        Node* second = scene->getListLayer()->getChildren().at(1);  // item 5: page 2, second
-        h.tap(centreOf(second->getChildren().at(0)));
-        EXPECT_EQ(scene->getItemNumber(), 5);
-        for (const char* name : c.sprites) {
-            Sprite* sprite = faceSprite(name);
-            EXPECT_EQ(sprite->getImageFile(), c.image) << name;
-            EXPECT_FLOAT_EQ(sprite->getScaleX(), c.scale != 0 ? c.scale : 0.5f) << name;
-            EXPECT_EQ(sprite->isVisible(), c.shows) << name;
-        }
-    }
-    EXPECT_EQ(faceSprite("eyelens")->getPosition(), (Vec2{-9.17f, 75.66f}));
-    EXPECT_EQ(h.countLog("missing asset"), 0u);
-    EXPECT_EQ(h.countLog("bad image"), 0u);
+    rub(2);
+    EXPECT_EQ(h.audio().effectsStarted("sounds/combing.mp3"), 0);
+    rub(1);
+    EXPECT_EQ(h.audio().effectsStarted("sounds/combing.mp3"), 1);
 }
 
 TEST_F(MakeUpTest, HerEyeFollowsTheFingerAndComesBackOnRelease) {
