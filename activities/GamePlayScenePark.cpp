@@ -339,7 +339,8 @@ void GamePlayScenePark::forwardButtonTapped() {
     for (Node* node : items)
         if (node && node->isVisible()) hiddenForPhoto.push_back(node);
     for (Node* node : hiddenForPhoto) node->setVisible(false);
-    captureScreenFor(this, &GamePlayScenePark::onScreenShot, kPhotoFile);
+    // The game's picture only: a banner's strip is no part of the princess's photo.
+    captureScreenFor(this, &GamePlayScenePark::onScreenShot, kPhotoFile, areaShownBy(this));
 }
 
 void GamePlayScenePark::onScreenShot(bool succeeded, const std::string&) {
