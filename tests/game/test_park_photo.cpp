@@ -103,6 +103,14 @@ TEST_F(ParkPhotoTest, ThePhotoScreenHearsNothingOfThePark) {
              t.h.advance(0.1);
          },
          "sounds/parkbgmer.mp3"},
+        // Due in the very frame the picture is taken: the park holds still until it is written.
+        {"a creak due as the picture is taken",
+         [&](ParkPhotoTest& t) {
+             tapSwing(t);
+             // One frame of the swing's tap and one of the camera's go by too.
+             t.h.step(t.h.framesFor(0.3) - 3);
+         },
+         "sounds/parkbgmer.mp3"},
         // A voice line comes every 5 s from the park's start: the next one would fall in the fade.
         {"a voice line still to come", [](ParkPhotoTest& t) { t.h.advance(4.9); }, "sounds/parkbgmer.mp3"},
     };
