@@ -331,7 +331,8 @@ void GamePlayScenePark::ringBoxTapped() {
 
 void GamePlayScenePark::forwardButtonTapped() {
     // The park falls quiet for its photo: the birdsong and the swing's creak end here, not on the photo
-    // screen, and no step of the day starts another sound while the picture is being written.
+    // screen, and the day holds still (no step or voice line starts) while the picture is written and,
+    // once it is, through the fade to the photo screen.
     pause();
     Music::stopAllEffect();
     Music::playEffect("sounds/camera.mp3");
@@ -360,8 +361,6 @@ void GamePlayScenePark::onScreenShot(bool succeeded, const std::string&) {
         resume();
         return;
     }
-    // The park is over: none of its steps or voice lines plays on through the fade.
-    stopAllActions();
     // Before the photo screen is built, so its own listeners are untouched.
     EventDispatcher::instance().removeAllEventListeners();
     if (Scene* photo = screens::create(ScreenId::GamePlaySceneSnapShot))

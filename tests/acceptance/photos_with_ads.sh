@@ -92,6 +92,12 @@ shown = photo_screen.crop((170 * w // 640, banner, w, h))
 saved = park.crop((170 * w // 640, 0, w, h - banner))
 assert mean_difference(shown, saved) <= 2, "the photo screen shows the photo otherwise (%.1f)" % mean_difference(shown, saved)
 
+# The photo is the park as the player saw it below the banner, not shifted or stretched: its path and
+# lawn, where nothing moves, are the same pixels on the park's screen and in the photo.
+box = tuple(round(v) for v in (200 * w / 640, 540 * h / 960, 520 * w / 640, 760 * h / 960))
+lawn = mean_difference(park_shot.crop(box), park.crop((box[0], box[1] - banner, box[2], box[3] - banner)))
+assert lawn <= 3, "the photo is not the park as it was on the screen (%.1f)" % lawn
+
 # The hand pointing at the swing (253.96, 734.06) is on the park's screen, not in its photo: around its
 # place (wide enough for its bob), the pixels of the hand's own main colour.
 hand_image = Image.open(hand_file).convert("RGBA")

@@ -199,8 +199,8 @@ TEST_F(CaptureTest, FailuresAreReportedOnTheMainLoopNeverSwallowed) {
         {"frame cannot be read", true, false, "shot.png", nullptr},
         {"folder missing", true, true, "no/such/folder/shot.png", "files:"},
         {"no file name", true, true, "", "capture:"},
-        {"area beside the screen", true, true, "shot.png", "capture:", Rect{700, 0, 100, 100}},
-        {"area of no height", true, true, "shot.png", "capture:", Rect{0, 480, 640, 0}},
+        {"area beside the screen", true, true, "shot.png", "nothing of the 32x48 frame", Rect{700, 0, 100, 100}},
+        {"area of no height", true, true, "shot.png", "nothing of the 32x48 frame", Rect{0, 480, 640, 0}},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
