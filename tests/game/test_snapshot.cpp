@@ -13,8 +13,6 @@
 #include "activities/WardrobeScene.h"
 #include "common/Screens.h"
 #include "common/SettingsKeys.h"
-#include "engine/core/Director.h"
-#include "engine/core/View.h"
 #include "engine/media/Capture.h"
 #include "engine/media/Image.h"
 #include "engine/nodes/Menu.h"
