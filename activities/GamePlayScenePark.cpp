@@ -330,6 +330,11 @@ void GamePlayScenePark::ringBoxTapped() {
 }
 
 void GamePlayScenePark::forwardButtonTapped() {
+    // The park falls quiet for its photo: the birdsong and the swing's creak end here, not on the photo
+    // screen, and the day holds still (no step or voice line starts) while the picture is written and,
+    // once it is, through the fade to the photo screen.
+    pause();
+    Music::stopAllEffect();
     Music::playEffect("sounds/camera.mp3");
     setShown(menu, false);
     setShown(photoFrame, true);
@@ -338,17 +343,22 @@ void GamePlayScenePark::forwardButtonTapped() {
         if (node && node->isVisible()) hiddenForPhoto.push_back(node);
     for (Node* node : items)
         if (node && node->isVisible()) hiddenForPhoto.push_back(node);
+    // The pointing hand is a game's hint, not part of the day out.
+    if (pointerHand && pointerHand->isVisible()) hiddenForPhoto.push_back(pointerHand);
     for (Node* node : hiddenForPhoto) node->setVisible(false);
-    captureScreenFor(this, &GamePlayScenePark::onScreenShot, kPhotoFile);
+    // The game's picture only: a banner's strip is no part of the princess's photo.
+    captureScreenFor(this, &GamePlayScenePark::onScreenShot, kPhotoFile, areaShownBy(this));
 }
 
 void GamePlayScenePark::onScreenShot(bool succeeded, const std::string&) {
     if (!succeeded) {
-        // No photo: the buttons and the tray come back, so the child is never left with nothing to tap.
+        // No photo: the buttons and the tray come back and the day goes on, so the child is never left
+        // with nothing to tap.
         setShown(menu, true);
         for (Node* node : hiddenForPhoto) node->setVisible(true);
         hiddenForPhoto.clear();
         setShown(photoFrame, false);
+        resume();
         return;
     }
     // Before the photo screen is built, so its own listeners are untouched.

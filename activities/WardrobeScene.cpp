@@ -221,7 +221,8 @@ void WardrobeScene::forwardButtonTapped() {
     // A panel open for the photo stays hidden; the next category button builds a new one.
     if (itemPanel) itemPanel->setVisible(false);
     if (photoFrame) photoFrame->setVisible(true);
-    captureScreenFor(this, &WardrobeScene::onScreenShot, kPhotoFile);
+    // The game's picture only: a banner's strip is no part of the princess's photo.
+    captureScreenFor(this, &WardrobeScene::onScreenShot, kPhotoFile, areaShownBy(this));
 }
 
 void WardrobeScene::onScreenShot(bool succeeded, const std::string&) {

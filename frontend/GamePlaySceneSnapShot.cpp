@@ -2,9 +2,7 @@
 
 #include "bridge/NDKHelper.h"
 #include "common/Screens.h"
-#include "common/SettingsKeys.h"
 #include "engine/core/Director.h"
-#include "engine/core/View.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/events/EventDispatcher.h"
@@ -14,7 +12,6 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
-#include "engine/store/Settings.h"
 #include "promotion/exitMenu.h"
 #include "scenes/base/SceneOf.h"
 
@@ -54,17 +51,14 @@ bool GamePlaySceneSnapShot::init() {
     if (photo) {
         photo->setAnchorPoint({0, 0});
         photo->setPosition({0, 0});
+        // The photo holds the game's picture only (never the strip behind a banner), so filling the
+        // design area shows it as it was: under a banner the layer is squeezed below the band exactly
+        // as the picture was when it was taken, and the photo meets the band with no gap.
         const Size win = Director::getInstance()->getWinSize();
         const Rect box = photo->getBoundingBox();
-        const View* view = Director::getInstance()->getOpenGLView();
-        const int screenHeight = static_cast<int>((view ? view->getScaleY() : 1.0f) * win.height);
-        const int banner = Settings::instance().getInt(keys::adData).value_or(0);
-        // The picture fills the design area; a banner band that was on the screen when it was taken
-        // is stretched up out of sight by its share of the screen.
-        const float bandShare = screenHeight > 0 ? static_cast<float>(banner) / screenHeight : 0.0f;
         if (box.size.width > 0 && box.size.height > 0) {
             photo->setScaleX(win.width / box.size.width);
-            photo->setScaleY(win.height / box.size.height + bandShare);
+            photo->setScaleY(win.height / box.size.height);
         }
         addChild(photo, 0);
     } else {
@@ -91,7 +85,7 @@ void GamePlaySceneSnapShot::eventHandler(Ref* sender) {
     saveItem->setEnabled(false);
     if (menu) menu->setVisible(false);
     playEffect("sounds/camera.mp3");
-    captureScreenFor(this, &GamePlaySceneSnapShot::onScreenShot, kPhotoFile);
+    captureScreenFor(this, &GamePlaySceneSnapShot::onScreenShot, kPhotoFile, areaShownBy(this));
 }
 
 void GamePlaySceneSnapShot::onScreenShot(bool succeeded, const std::string&) {

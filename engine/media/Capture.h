@@ -3,31 +3,45 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 
 namespace tl {
 
-using CaptureDone = std::function<void(bool ok, const std::string& fullPath)>;
+class Node;
 
-// Captures the frame drawn next into writablePath() + fileName. `done` runs on the main loop, once:
-// ok with the full path when the file is written; not ok (with the path it would have had) when the
-// frame cannot be read, encoded or written — and on the next frame when no render backend is set.
-// A capture still pending when Director::reset runs is dropped: `done` never runs (its file may
-// still be written if the encoder had already started).
-void captureScreen(CaptureDone done, const std::string& fileName);
+using CaptureDone = std::function<void(bool ok, const std::string& fullPath)>;
+// The part of the frame a capture keeps, in design points (world space), asked once the frame is drawn;
+// nothing (or an empty function): the whole frame.
+using CaptureArea = std::function<std::optional<Rect>()>;
+
+// Captures the frame drawn next into writablePath() + fileName, the whole surface or only its pixels
+// inside `area` (edges rounded to whole pixels, clipped to the surface). `done` runs on the main loop,
+// once: ok with the full path when the file is written; not ok (with the path it would have had) when
+// the frame cannot be read, encoded or written, or the area holds no pixel of it — and on the next
+// frame when no render backend is set. A capture still pending when Director::reset runs is dropped:
+// `done` never runs (its file may still be written if the encoder had already started).
+void captureScreen(CaptureDone done, const std::string& fileName, CaptureArea area = {});
+
+// The screen a node's content box covers in the frame being captured: for a screen's layer, the
+// picture it draws. A layer laid out under a banner covers the rows below the band, so its photo
+// holds none of the strip behind the banner. Nothing once the node is gone.
+CaptureArea areaShownBy(Node* node);
 
 // The same for a node that wants the result itself: `done` is called on it only while it is still
 // alive, so a screen left before its photo is written hears nothing.
 template <typename T>
-void captureScreenFor(T* owner, void (T::*done)(bool ok, const std::string& fullPath), const std::string& fileName) {
+void captureScreenFor(T* owner, void (T::*done)(bool ok, const std::string& fullPath), const std::string& fileName,
+                      CaptureArea area = {}) {
     WeakRef<T> self(owner);
     captureScreen(
         [self, done](bool ok, const std::string& path) {
             if (T* alive = self.get()) (alive->*done)(ok, path);
         },
-        fileName);
+        fileName, std::move(area));
 }
 
 // Told of every capture as it completes, before its own `done` (a scripted run traces them); empty:

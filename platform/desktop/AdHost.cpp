@@ -92,10 +92,19 @@ struct AdHost::Labels {
         return s;
     }
 
-    // Centred on (cx, cy). Textures are made and dropped within the frame, so none outlives its renderer.
-    void draw(SDL_Renderer* r, const std::string& text, int px, int cx, int cy, SDL_Color c) {
-        SDL_Surface* s = surface(text, std::max(8, px));
-        if (!s) return;
+    // Centred on (cx, cy), at `px` or smaller so that it fits in maxW x maxH pixels: a tall band would
+    // otherwise give a font wider than the window. Too small a box for a readable size: no text.
+    // Textures are made and dropped within the frame, so none outlives its renderer.
+    void draw(SDL_Renderer* r, const std::string& text, int px, int cx, int cy, SDL_Color c, int maxW, int maxH) {
+        px = std::max(kSmallest, px);
+        SDL_Surface* s = surface(text, px);
+        while (s && (s->w > maxW || s->h > maxH) && px > kSmallest) {
+            // Glyphs scale with the size, nearly: aim at the fit and step down if it is still out.
+            const double shrink = std::min(static_cast<double>(maxW) / s->w, static_cast<double>(maxH) / s->h);
+            px = std::max(kSmallest, std::min(px - 1, static_cast<int>(px * shrink)));
+            s = surface(text, px);
+        }
+        if (!s || s->w > maxW || s->h > maxH) return;
         SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
         if (!t) return;
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -105,6 +114,7 @@ struct AdHost::Labels {
         SDL_DestroyTexture(t);
     }
 
+    static constexpr int kSmallest = 8;  // pixels: below this a label is not worth drawing
     std::string path;
     bool ttfStarted = false, failed = false;
     std::map<int, TTF_Font*> fonts;
@@ -344,24 +354,35 @@ void AdHost::drawBanner(SDL_Renderer* r, int w, int) {
     fill(r, {0, 0, w, bh}, kBannerFill);
     const int edge = std::max(1, bh / 24);
     fill(r, {0, bh - edge, w, edge}, kBannerEdge);
-    labels_->draw(r, "Ad - banner (simulated)", bh * 2 / 5, w / 2, bh / 2, kBannerText);
+    // Two fifths of the band high, or less where the window is too narrow for that; clear of the
+    // window's sides and of the band's edge.
+    const int side = std::max(4, w / 32);
+    labels_->draw(r, "Ad - banner (simulated)", bh * 2 / 5, w / 2, (bh - edge) / 2, kBannerText, w - 2 * side,
+                  bh - edge - 2);
 }
 
 void AdHost::drawInterstitial(SDL_Renderer* r, int w, int h) {
     fill(r, {0, 0, w, h}, kInterstitialFill);
-    fill(r, {w * 8 / 100, h * 12 / 100, w * 84 / 100, h * 80 / 100}, kInterCard);
+    const SDL_Rect card{w * 8 / 100, h * 12 / 100, w * 84 / 100, h * 80 / 100};
+    fill(r, card, kInterCard);
     const double left = shownAt_ + opt_.interstitialSeconds - now_;
     const double untilClosable = shownAt_ + kClosableAfter - now_;
-    labels_->draw(r, "Ad - interstitial", h / 18, w / 2, h * 42 / 100, kInterText);
-    labels_->draw(r, "a simulated full-screen ad", h / 34, w / 2, h * 49 / 100, kInterText);
-    labels_->draw(r, closable() ? "tap X or press Back to close" : "can be closed in " + decimal(untilClosable) + " s",
-                  h / 34, w / 2, h * 60 / 100, kInterText);
-    labels_->draw(r, "closes by itself in " + decimal(left) + " s", h / 40, w / 2, h * 65 / 100, kInterText);
+    // Every line within the card, whatever the window's shape.
+    const int lineW = card.w - 2 * std::max(4, card.w / 20);
+    auto line = [&](const std::string& text, int px, int y) {
+        labels_->draw(r, text, px, w / 2, y, kInterText, lineW, std::max(1, h / 12));
+    };
+    line("Ad - interstitial", h / 18, h * 42 / 100);
+    line("a simulated full-screen ad", h / 34, h * 49 / 100);
+    line(closable() ? "tap X or press Back to close" : "can be closed in " + decimal(untilClosable) + " s", h / 34,
+         h * 60 / 100);
+    line("closes by itself in " + decimal(left) + " s", h / 40, h * 65 / 100);
 
     SDL_Rect mark = closeMark(w, h);
     if (!closable()) {
         fill(r, mark, kMarkWaiting);
-        labels_->draw(r, decimal(untilClosable), mark.h / 2, mark.x + mark.w / 2, mark.y + mark.h / 2, kInterText);
+        labels_->draw(r, decimal(untilClosable), mark.h / 2, mark.x + mark.w / 2, mark.y + mark.h / 2, kInterText,
+                      mark.w, mark.h);
         return;
     }
     fill(r, mark, kMarkReady);

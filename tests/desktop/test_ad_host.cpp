@@ -1,10 +1,11 @@
 // The simulated ad host on the real bridge path (SendMessageWithParams -> DesktopPlatform -> host ->
-// tessaloo_bridge_receive -> the game's callbacks): the banner's report and band, interstitials and
-// their closing, input taken while one covers the game, ads switched off, and photos copied to the
-// gallery.
+// tessaloo_bridge_receive -> the game's callbacks): the banner's report and band, the ads' labels
+// inside them at any banner height and window shape, interstitials and their closing, input taken
+// while one covers the game, ads switched off, and photos copied to the gallery.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -149,14 +150,20 @@ protected:
         return n;
     }
 
-    // A drawn frame as the window shows it, ads laid on.
-    tl::Image frame() {
+    // A drawn frame as the window shows it, ads laid on, on a surface of width x height pixels.
+    tl::Image frame(int width = 640, int height = 960) {
+        if (backend && backend->surface() && (backend->surface()->w != width || backend->surface()->h != height)) {
+            tl::Renderer::instance().setBackend(nullptr);
+            overlay.reset();
+            backend.reset();
+        }
         if (!backend) {
-            backend = desktop::SdlRenderBackend::createSoftware(640, 960);
+            backend = desktop::SdlRenderBackend::createSoftware(width, height);
             overlay = std::make_unique<desktop::AdOverlayBackend>(*backend, *host);
             tl::Renderer::instance().setBackend(overlay.get());
             tl::Renderer::instance().setDrawOnDemand(true);  // only the frames a check looks at
         }
+        host->setWindowSize(width, height);
         tl::Renderer::instance().drawFrame(scene, 0, {640, 960});
         auto image = backend->readPixels();
         return image ? std::move(*image) : tl::Image{};
@@ -237,6 +244,99 @@ TEST_F(AdHostTest, BannerBandFollowsShowAndHide) {
     const std::string t = traceText();
     EXPECT_NE(t.find(R"("what":"banner-shown","height":96)"), std::string::npos) << t;
     EXPECT_NE(t.find(R"("what":"banner-hidden")"), std::string::npos) << t;
+}
+
+// Where a label's pixels are within a rectangle: those close to the label's colour (anti-aliased edges
+// fade towards the fill and are left out).
+struct Ink {
+    int count = 0, left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+};
+Ink inkIn(const tl::Image& image, const SDL_Rect& area, SDL_Color ink) {
+    Ink found;
+    for (int y = std::max(0, area.y); y < std::min(image.height, area.y + area.h); ++y)
+        for (int x = std::max(0, area.x); x < std::min(image.width, area.x + area.w); ++x) {
+            const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
+            if (std::abs(p[0] - ink.r) + std::abs(p[1] - ink.g) + std::abs(p[2] - ink.b) > 60) continue;
+            ++found.count;
+            found.left = std::min(found.left, x), found.right = std::max(found.right, x);
+            found.top = std::min(found.top, y), found.bottom = std::max(found.bottom, y);
+        }
+    return found;
+}
+
+constexpr SDL_Color kBannerText{33, 33, 33, 255};
+constexpr SDL_Color kInterText{240, 240, 245, 255};
+
+// The label is as large as the band allows: two fifths of its height, unless the window is too narrow
+// for the words at that size; it never runs past the window's sides or out of the band.
+TEST_F(AdHostTest, TheBannersLabelFitsAnyBandAndWindow) {
+    if (!fs::exists(AdHostOptions::kDefaultFont)) GTEST_SKIP() << "no " << AdHostOptions::kDefaultFont;
+    struct Case {
+        int banner, windowW, windowH;
+    } cases[] = {{40, 640, 960}, {96, 640, 960}, {150, 640, 960}, {300, 640, 960}, {96, 320, 480}, {150, 1080, 1920}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.banner << " px band on " << c.windowW << " x " << c.windowH);
+        TearDown();
+        AdHostOptions o;
+        o.bannerHeight = c.banner;
+        start(o);
+        send("loadAdMobBanner", true);
+        h.advance(0.5);
+        send("showAd");
+        const tl::Image shot = frame(c.windowW, c.windowH);
+        const Ink text = inkIn(shot, {0, 0, c.windowW, c.banner}, kBannerText);
+        ASSERT_GT(text.count, 0) << "no label";
+        EXPECT_GE(text.left, 4) << "clear of the window's left side";
+        EXPECT_LE(text.right, c.windowW - 5) << "clear of its right side";
+        // Centred, give or take the glyphs' own side bearings.
+        EXPECT_NEAR(text.left, c.windowW - 1 - text.right, 8);
+        EXPECT_GT(text.top, 0);
+        EXPECT_LT(text.bottom, c.banner - std::max(1, c.banner / 24)) << "above the band's edge";
+        // Nothing of it below the band: the game's (empty, black) picture is untouched.
+        EXPECT_EQ(inkIn(shot, {0, c.banner, c.windowW, 40}, kBannerText).count, 0);
+        EXPECT_TRUE(sameColour(shot, c.windowW / 2, c.banner + 2, kBlack));
+    }
+}
+
+// Too short a band for a readable label: the band alone.
+TEST_F(AdHostTest, ABandTooShortForALabelIsDrawnWithout) {
+    AdHostOptions o;
+    o.bannerHeight = 12;
+    start(o);
+    send("loadAdMobBanner", true);
+    h.advance(0.5);
+    send("showAd");
+    const tl::Image shot = frame();
+    EXPECT_TRUE(sameColour(shot, 4, 4, AdHost::kBannerFill));
+    EXPECT_EQ(inkIn(shot, {0, 0, 640, 40}, kBannerText).count, 0);
+}
+
+// The interstitial's lines stay on its card in a tall, narrow window as in a wide, short one.
+TEST_F(AdHostTest, TheInterstitialsLinesStayOnItsCard) {
+    if (!fs::exists(AdHostOptions::kDefaultFont)) GTEST_SKIP() << "no " << AdHostOptions::kDefaultFont;
+    struct Case {
+        int windowW, windowH;
+    } cases[] = {{640, 960}, {320, 1280}, {1280, 480}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.windowW << " x " << c.windowH);
+        TearDown();
+        start();
+        send("requestAdMobInterstitial", true);
+        send("loadAdMobInterstitial", true);
+        h.advance(AdHost::kLoadDelay);
+        ASSERT_TRUE(host->interstitialShown());
+        const tl::Image shot = frame(c.windowW, c.windowH);
+        const SDL_Rect card{c.windowW * 8 / 100, c.windowH * 12 / 100, c.windowW * 84 / 100, c.windowH * 80 / 100};
+        const Ink onCard = inkIn(shot, card, kInterText);
+        ASSERT_GT(onCard.count, 0) << "no lines";
+        EXPECT_GT(onCard.left, card.x);
+        EXPECT_LT(onCard.right, card.x + card.w - 1);
+        // Off the card there is only the close mark's own digit.
+        const SDL_Rect mark = AdHost::closeMark(c.windowW, c.windowH);
+        const Ink all = inkIn(shot, {0, 0, c.windowW, c.windowH}, kInterText);
+        const Ink inMark = inkIn(shot, mark, kInterText);
+        EXPECT_EQ(all.count, onCard.count + inMark.count);
+    }
 }
 
 // --- interstitial ----------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
-// Screen captures: the PNG holds the frame that was drawn, the completion comes on the main loop with
-// the full path, failures are reported rather than lost, and a reset forgets pending captures.
+// Screen captures: the PNG holds the frame that was drawn (or the part of it a screen's layer covers,
+// never the strip a banner sits on), the completion comes on the main loop with the full path,
+// failures are reported rather than lost, and a reset forgets pending captures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/core/View.h"
 #include "engine/media/Capture.h"
 #include "engine/media/Image.h"
 #include "engine/platform/AtomicFile.h"
@@ -188,6 +190,7 @@ struct FailureCase {
     bool backend, readable;
     const char* fileName;
     const char* logged;  // a fragment of the line that explains it, or null
+    std::optional<Rect> area = std::nullopt;
 };
 
 TEST_F(CaptureTest, FailuresAreReportedOnTheMainLoopNeverSwallowed) {
@@ -196,6 +199,8 @@ TEST_F(CaptureTest, FailuresAreReportedOnTheMainLoopNeverSwallowed) {
         {"frame cannot be read", true, false, "shot.png", nullptr},
         {"folder missing", true, true, "no/such/folder/shot.png", "files:"},
         {"no file name", true, true, "", "capture:"},
+        {"area beside the screen", true, true, "shot.png", "nothing of the 32x48 frame", Rect{700, 0, 100, 100}},
+        {"area of no height", true, true, "shot.png", "nothing of the 32x48 frame", Rect{0, 480, 640, 0}},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,7 +208,9 @@ TEST_F(CaptureTest, FailuresAreReportedOnTheMainLoopNeverSwallowed) {
         backend.readable = c.readable;
         harness.clearLog();
         Completion done;
-        captureScreen(done.callback(), c.fileName);
+        CaptureArea area;
+        if (c.area) area = [r = *c.area] { return std::optional<Rect>(r); };
+        captureScreen(done.callback(), c.fileName, area);
         drawAndEncode();
         if (!c.backend) {
             EXPECT_EQ(done.calls, 1) << "reported on the very next frame";
@@ -217,6 +224,106 @@ TEST_F(CaptureTest, FailuresAreReportedOnTheMainLoopNeverSwallowed) {
             EXPECT_EQ(harness.countLog(c.logged), 1u);
         }
     }
+}
+
+// A screen laid out under a banner: its layer squeezed towards the bottom, the band above it left to
+// the banner (on the surface, the black strip's rows). The layer's picture is green along its top
+// edge and red below, so a photo's first row shows whether the band got into it.
+class CaptureAreaTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        waitForCaptureWorkers();
+        Renderer::instance().setBackend(nullptr);
+        Director::getInstance()->setOpenGLView(nullptr);
+    }
+    Layer* screenLayer(float scaleY) {
+        Scene* scene = Scene::create();
+        Layer* layer = Layer::create();
+        layer->addChild(makeAutoreleased<Panel>(Color4B{255, 0, 0, 255}, Size{640, 960}));
+        Panel* top = makeAutoreleased<Panel>(Color4B{0, 255, 0, 255}, Size{640, 20});
+        top->setPosition(0, 940);
+        layer->addChild(top);
+        layer->setScaleY(scaleY);
+        scene->addChild(layer);
+        Director::getInstance()->runWithScene(scene);
+        return layer;
+    }
+    std::optional<Image> written(const Completion& done) {
+        if (done.calls != 1 || !done.ok) return std::nullopt;
+        auto bytes = FileUtils::instance().readBytes(done.path);
+        return bytes ? decodePng(*bytes) : std::nullopt;
+    }
+    static bool rowIs(const Image& png, int y, uint8_t r, uint8_t g, uint8_t b) {
+        for (int x = 0; x < png.width; ++x) {
+            const uint8_t* p = &png.pixels[(static_cast<size_t>(y) * png.width + x) * 4];
+            if (p[0] != r || p[1] != g || p[2] != b) return false;
+        }
+        return true;
+    }
+
+    test::Harness harness;
+};
+
+TEST_F(CaptureAreaTest, APhotoOfAScreenUnderABannerHoldsTheScreensPictureOnly) {
+    struct Case {
+        const char* name;
+        std::optional<Size> frame;  // the view's frame in pixels; none: no view
+        int surfaceW, surfaceH;     // the surface read back (more pixels than the frame on a dense screen)
+        float layerScaleY;          // 1 - band / screen height
+        int photoW, photoH;
+    };
+    const Case cases[] = {
+        {"no banner", std::nullopt, 640, 960, 1.0f, 640, 960},
+        {"a 96 px band on a 960 px screen", std::nullopt, 640, 960, 0.9f, 640, 864},
+        {"the same through the view", Size{640, 960}, 640, 960, 0.9f, 640, 864},
+        {"a 192 px band on a 1920 px screen", Size{1280, 1920}, 1280, 1920, 0.9f, 1280, 1728},
+        {"a dense surface under a 640 x 960 frame", Size{640, 960}, 1280, 1920, 0.9f, 1280, 1728},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.frame) {
+            View* view = View::create("capture", *c.frame);
+            view->setDesignResolutionSize(640, 960, ResolutionPolicy::ExactFit);
+            Director::getInstance()->setOpenGLView(view);
+        } else {
+            Director::getInstance()->setOpenGLView(nullptr);
+        }
+        PaintingBackend backend(c.surfaceW, c.surfaceH);
+        Renderer::instance().setBackend(&backend);
+        Layer* layer = screenLayer(c.layerScaleY);
+        harness.step();
+        Completion done;
+        captureScreen(done.callback(), "photo.png", areaShownBy(layer));
+        harness.step();
+        waitForCaptureWorkers();
+        harness.step();
+        std::optional<Image> png = written(done);
+        ASSERT_TRUE(png.has_value());
+        EXPECT_EQ(png->width, c.photoW);
+        EXPECT_EQ(png->height, c.photoH);
+        EXPECT_TRUE(rowIs(*png, 0, 0, 255, 0)) << "the first row is the picture's top edge, not the band";
+        EXPECT_TRUE(rowIs(*png, png->height - 1, 255, 0, 0));
+        for (int y = 0; y < png->height; ++y) ASSERT_FALSE(rowIs(*png, y, 0, 0, 0)) << "black row " << y;
+        Renderer::instance().setBackend(nullptr);
+    }
+}
+
+// The layer's box is taken in the frame that is captured: a layout that changes after the photo was
+// asked for, before its frame is drawn, is the one in the photo.
+TEST_F(CaptureAreaTest, TheAreaIsTheOneOfTheFrameCaptured) {
+    PaintingBackend backend(640, 960);
+    Renderer::instance().setBackend(&backend);
+    Layer* layer = screenLayer(1.0f);
+    Completion done;
+    captureScreen(done.callback(), "photo.png", areaShownBy(layer));
+    layer->setScaleY(0.9f);
+    harness.step();
+    waitForCaptureWorkers();
+    harness.step();
+    std::optional<Image> png = written(done);
+    ASSERT_TRUE(png.has_value());
+    EXPECT_EQ(png->height, 864);
+    EXPECT_TRUE(rowIs(*png, 0, 0, 255, 0));
 }
 
 TEST_F(CaptureTest, AResetForgetsPendingCapturesWhereverTheyAre) {

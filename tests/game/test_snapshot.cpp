@@ -1,21 +1,23 @@
-// The park's photo scene: it always shows the photo last written, fills the screen (stretched up by
-// the banner band's share when one was on the screen), saves once a visit and goes home at any time.
+// The park's photo scene: it always shows the photo last written, fills the design area (under a
+// banner it meets the band with no gap, as the picture was taken), saves once a visit and goes home at
+// any time. Every photo of the game holds the game's picture only, never the strip behind a banner.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "activities/WardrobeScene.h"
 #include "common/Screens.h"
 #include "common/SettingsKeys.h"
-#include "engine/core/Director.h"
-#include "engine/core/View.h"
 #include "engine/media/Capture.h"
 #include "engine/media/Image.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/Settings.h"
 #include "frontend/GamePlaySceneSnapShot.h"
@@ -76,39 +78,51 @@ TEST_F(SnapShotTest, ShowsThePhotoLastWrittenEvenWhenTheFileIsOverwritten) {
     EXPECT_FLOAT_EQ(scene->getPhoto()->getScaleY(), 80);
 }
 
-// The picture fills the design area; a banner band on the screen at capture time is pushed up out of
-// sight by its share of the screen's pixel height.
-TEST_F(SnapShotTest, TheVerticalScaleIsTheHeightRatioPlusTheBannersShare) {
+// The photo holds the picture without the banner's strip, so filling the design area shows it as it
+// was taken: under the banner the scene is squeezed below the band (0.9 for 96 px of 960) as the
+// picture was, and the photo's top edge meets the band, with no black line between.
+TEST_F(SnapShotTest, ThePhotoFillsTheDesignAreaAndMeetsTheBannerBand) {
     struct Case {
-        int banner;          // "adData", in pixels
-        Size frame;          // the screen in pixels
-        float expectedScaleY;
+        const char* name;
+        int banner;          // "adData", in pixels of the 960 px screen; 0: no banner
+        int photoW, photoH;  // the photo file's pixels
+        float scaleX, scaleY;
+        float layerScaleY;
+        float photoTop;      // on the screen, in design points: where the band begins
     };
     const Case cases[] = {
-        {0, {640, 960}, 960.0f / 24},              // no banner: exactly H / h, undistorted
-        {0, {1280, 1920}, 960.0f / 24},
-        {96, {640, 960}, 960.0f / 24 + 0.1f},      // a tenth of the screen
-        {192, {1280, 1920}, 960.0f / 24 + 0.1f},   // the same share on a screen twice as tall
+        {"no banner", 0, 640, 960, 1, 1, 1, 960},
+        {"no banner, a smaller photo", 0, 16, 24, 40, 40, 1, 960},
+        {"a 96 px banner", 96, 640, 864, 1, 1.1111111f, 0.9f, 864},
     };
-    writePhoto(16, 24);
-    View* view = Director::getInstance()->getOpenGLView();
-    ASSERT_NE(view, nullptr);
-    const Size frameBefore = view->getFrameSize();
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "banner " << c.banner << " on " << c.frame.height);
+        SCOPED_TRACE(c.name);
+        Settings::instance().setBool(keys::scaleY, c.banner > 0);
         Settings::instance().setInt(keys::adData, c.banner);
-        view->setFrameSize(c.frame);
+        writePhoto(c.photoW, c.photoH);
         GamePlaySceneSnapShot* scene = open();
         ASSERT_NE(scene->getPhoto(), nullptr);
-        EXPECT_FLOAT_EQ(scene->getPhoto()->getScaleX(), 40);
+        Sprite* photo = scene->getPhoto();
+        EXPECT_FLOAT_EQ(photo->getScaleX(), c.scaleX);
         if (c.banner == 0) {
-            EXPECT_EQ(scene->getPhoto()->getScaleY(), c.expectedScaleY);
+            EXPECT_EQ(photo->getScaleY(), c.scaleY) << "exactly the height ratio";
         } else {
-            EXPECT_FLOAT_EQ(scene->getPhoto()->getScaleY(), c.expectedScaleY);
+            EXPECT_FLOAT_EQ(photo->getScaleY(), c.scaleY);
         }
-        EXPECT_EQ(scene->getPhoto()->getPosition(), Vec2(0, 0));
+        EXPECT_EQ(photo->getPosition(), Vec2(0, 0));
+        EXPECT_FLOAT_EQ(scene->getScaleY(), c.layerScaleY);
+        const Rect onScreen = photo->nodeToWorldTransform().applyToRect(
+            {0, 0, photo->getContentSize().width, photo->getContentSize().height});
+        EXPECT_NEAR(onScreen.minY(), 0, 0.01);
+        EXPECT_NEAR(onScreen.maxY(), c.photoTop, 0.01);
+        EXPECT_NEAR(onScreen.maxX(), 640, 0.01);
+        // The black strip behind the banner starts right where the photo ends.
+        const Sprite* strip = nullptr;
+        for (Node* child : scene->getChildren())
+            if (auto* sprite = dynamic_cast<Sprite*>(child); sprite && sprite->getImageFile() == "black.png") strip = sprite;
+        ASSERT_NE(strip, nullptr);
+        EXPECT_NEAR(strip->nodeToWorldTransform().applyToRect({0, 0, 1, 1}).minY(), c.photoTop, 0.01);
     }
-    view->setFrameSize(frameBefore);
 }
 
 TEST_F(SnapShotTest, SavesOnceAVisitWhileHomeStillLeadsToTheMainMenu) {
@@ -161,5 +175,63 @@ TEST_F(SnapShotTest, WithNoPhotoOnDiskTheSceneSaysSoAndStillGoesHome) {
     h.advance(2);
     EXPECT_EQ(h.runningScreenName(), "MainMenu");
 }
+
+// Every photo of the game under a 96 px banner on the 960 px screen: the picture's 864 rows below the
+// band and none of the strip, in the file and so in the gallery.
+class PhotoUnderBannerTest : public ::testing::TestWithParam<ScreenId> {
+protected:
+    void SetUp() override {
+        h.launch();
+        Settings::instance().setBool(keys::scaleY, true);
+        Settings::instance().setInt(keys::adData, 96);
+        backend.width = 640, backend.height = 960;
+    }
+    void TearDown() override {
+        waitForCaptureWorkers();
+        Renderer::instance().setBackend(nullptr);
+    }
+    std::optional<Image> photoFile() {
+        auto bytes = FileUtils::instance().readBytes(h.writableDir() + "/GalleryImageName.png");
+        return bytes ? decodePng(*bytes) : std::nullopt;
+    }
+
+    test::Harness h;
+    test::SnapBackend backend;
+};
+
+TEST_P(PhotoUnderBannerTest, ThePhotoHoldsThePictureBelowTheBandOnly) {
+    if (GetParam() == ScreenId::GamePlaySceneSnapShot) {
+        std::vector<uint8_t> rgba(static_cast<size_t>(640) * 864 * 4, 120);
+        auto png = encodePng(rgba.data(), 640, 864);
+        ASSERT_TRUE(png);
+        std::ofstream(h.writableDir() + "/GalleryImageName.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+    }
+    h.show(screens::create(GetParam()));
+    // The ad-loading overlay goes and the scene is laid out under the banner.
+    h.advance(7);
+    Node* layer = h.runningScene()->getChildren()[0];
+    ASSERT_FLOAT_EQ(layer->getScaleY(), 0.9f);
+    Renderer::instance().setBackend(&backend);
+    std::filesystem::remove(h.writableDir() + "/GalleryImageName.png");
+    if (auto* wardrobe = dynamic_cast<WardrobeScene*>(layer)) {
+        wardrobe->forwardButtonTapped();
+    } else {
+        auto* photoScene = dynamic_cast<GamePlaySceneSnapShot*>(layer);
+        ASSERT_NE(photoScene, nullptr);
+        h.tap(centreOf(photoScene->getSaveItem()));
+    }
+    test::finishCapture(h);
+    EXPECT_EQ(h.sentCount("savePhoto"), 1);
+    std::optional<Image> photo = photoFile();
+    ASSERT_TRUE(photo.has_value());
+    EXPECT_EQ(photo->width, 640);
+    EXPECT_EQ(photo->height, 864);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PhotoUnderBannerTest,
+                         ::testing::Values(ScreenId::GamePlaySceneGivingDressSize, ScreenId::GamePlaySceneMakeUp,
+                                           ScreenId::GamePlaySceneGirlDressUp, ScreenId::GamePlaySceneSnapShot),
+                         [](const auto& info) { return std::string(screens::find(info.param).className); });
 
 }  // namespace
