@@ -108,12 +108,16 @@ void exitMenu::openPanel() {
     SendMessageWithParams("hideAd", nullptr);
     if (host) host->setScaleY(1.0f);
     disableSceneTouch();
+    // Nothing beneath hears a touch while the question is up, the level-up panel's and the wardrobe's
+    // buttons included, and a drag under way stops here.
+    panel.takeScreen([this](Touch* touch) { onTouchBegan(touch, nullptr); });
     panel.playIn();
     if (menu) menu->setEnabled(false);
 }
 
 void exitMenu::closePanel(bool reopenTouchesLater) {
     open = false;
+    panel.giveScreenBack();
     loading = flag(keys::isOnLoading);
     layOutBanner();
     if (reopenTouchesLater) runSteps(this, {{kTouchesBackAfter, [this] { enableSceneTouch(); }}});
@@ -153,6 +157,7 @@ bool exitMenu::onTouchBegan(Touch* touch, Event*) {
 
 void exitMenu::onExit() {
     loadAd::onExit();
+    panel.giveScreenBack();
     if (keyListener && keyListener->isRegistered()) EventDispatcher::instance().removeEventListener(keyListener.get());
     keyListener = nullptr;
 }

@@ -245,6 +245,7 @@ void mainAd::closeFeatured(bool openItsStorePage) {
     touchesBackAfter(kTouchesBackAfter, [this, openItsStorePage, app] {
         if (openItsStorePage) Application::openURL(ExitPanel::kStorePage + app);
         exitOpen = false;
+        exit.giveScreenBack();
         store(keys::isAdShowing, false);
     });
 }
@@ -304,11 +305,14 @@ void mainAd::openExit() {
     privacyShown = false;
     if (timeline) timeline->play("policyOutGoing", false);
     disableSceneTouch();
+    // As every screen's exit panel: the main menu and its cards hear nothing while it is up.
+    exit.takeScreen([this](Touch* touch) { onTouchBegan(touch, nullptr); });
     if (menu) menu->setEnabled(false);
 }
 
 void mainAd::closeExit(bool always) {
     exitOpen = false;
+    exit.giveScreenBack();
     loading = flag(keys::isOnLoading);
     // The main menu keeps its top free of the banner.
     if (always || onMainMenu || loading) {
@@ -329,6 +333,7 @@ void mainAd::toggleExit() {
 
 void mainAd::openExitApp(int column) {
     exitOpen = false;
+    exit.giveScreenBack();
     loading = flag(keys::isOnLoading);
     SendMessageWithParams("hideAd", nullptr);
     if (host) host->setScaleY(1.0f);
@@ -407,6 +412,7 @@ void mainAd::onKeyReleased(KeyCode key, Event*) {
 
 void mainAd::onExit() {
     loadAd::onExit();
+    exit.giveScreenBack();
     if (keyListener && keyListener->isRegistered()) EventDispatcher::instance().removeEventListener(keyListener.get());
     keyListener = nullptr;
 }
