@@ -3,13 +3,13 @@
 #include "common/SettingsKeys.h"
 #include "bridge/NDKHelper.h"
 #include "engine/actions/Actions.h"
-#include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/net/HttpClient.h"
 #include "engine/nodes/Menu.h"
 #include "engine/store/Settings.h"
+#include "scenes/base/ParentalGate.h"
 #include "promotion/Promotion.h"
 
 using namespace tl;
@@ -130,7 +130,7 @@ void exitMenu::openAppOfIcon(int column) {
     const std::string app = panel.appOfIcon(column);
     runSteps(this, {
                        {0, [this, app] {
-                            Application::openURL(ExitPanel::kStorePage + app);
+                            ParentalGate::openLink(ExitPanel::kStorePage + app);
                             open = false;
                         }},
                        {kTouchesBackAfter, [this] { enableSceneTouch(); }},
@@ -144,7 +144,7 @@ bool exitMenu::onTouchBegan(Touch* touch, Event*) {
             case ExitPanel::Button::No: closePanel(); break;
             case ExitPanel::Button::RateUs:
                 closePanel();
-                Application::openURL(std::string(ExitPanel::kStorePage) + ExitPanel::kThisGame);
+                ParentalGate::openLink(std::string(ExitPanel::kStorePage) + ExitPanel::kThisGame);
                 break;
             case ExitPanel::Button::Icon0: openAppOfIcon(0); break;
             case ExitPanel::Button::Icon1: openAppOfIcon(1); break;

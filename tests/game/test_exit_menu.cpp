@@ -27,6 +27,7 @@
 #include "support/Harness.h"
 #include "support/HostScreen.h"
 #include "support/LoopbackServer.h"
+#include "support/ParentalGateTaps.h"
 
 using namespace tl;
 using test::centreOf;
@@ -352,9 +353,14 @@ TEST_F(PromotionalExitMenuTest, TheFirstIconOfTheSecondRowOpensTheThirdApp) {
     h.platform().openedUrls.clear();
     h.tap(centreOf(icon));
     h.step(1);
-    EXPECT_EQ(h.platform().openedUrls, (std::vector<std::string>{"market://details?id=three"}));
     EXPECT_FALSE(panel->isOpen());
     EXPECT_FALSE(touchOpen());
+    // The store page waits for a grown-up.
+    EXPECT_TRUE(h.platform().openedUrls.empty());
+    ASSERT_NE(ParentalGate::shown(), nullptr);
+    EXPECT_EQ(ParentalGate::shown()->getLink(), "market://details?id=three");
+    ASSERT_TRUE(test::passParentalGate(h));
+    EXPECT_EQ(h.platform().openedUrls, (std::vector<std::string>{"market://details?id=three"}));
     h.advance(0.6);
     EXPECT_TRUE(touchOpen());
 }
@@ -365,6 +371,9 @@ TEST_F(PromotionalExitMenuTest, RateUsOpensThisGamesStorePageAndCloses) {
     back();
     h.advance(0.6);
     h.tap(centreOf(panel->getButton("rateus")));
+    EXPECT_FALSE(panel->isOpen());
+    EXPECT_TRUE(h.platform().openedUrls.empty()) << "opened before the parental gate";
+    ASSERT_TRUE(test::passParentalGate(h));
     EXPECT_EQ(h.platform().openedUrls, (std::vector<std::string>{"market://details?id=com.Quindle.Tessaloo"}));
     EXPECT_FALSE(panel->isOpen());
 }

@@ -20,6 +20,7 @@
 #include "support/Harness.h"
 #include "support/HostScreen.h"
 #include "support/LoopbackServer.h"
+#include "support/ParentalGateTaps.h"
 
 using namespace tl;
 using test::centreOf;
@@ -233,6 +234,8 @@ TEST_F(MainAdTest, TheFeaturedAppOnlyAnswersOnceItIsFullyIn) {
     ASSERT_GT(ad->getOpacity(), 250);
     h.tap(centreOf(ad));
     h.advance(0.6);
+    EXPECT_TRUE(h.platform().openedUrls.empty()) << "opened before the parental gate";
+    ASSERT_TRUE(test::passParentalGate(h));
     EXPECT_EQ(h.platform().openedUrls, (std::vector<std::string>{"market://details?id=com.featured"}));
 }
 
@@ -247,6 +250,8 @@ TEST_F(MainAdTest, TheNewAppsIconOpensTheAppOfTheCellShown) {
     ASSERT_EQ(layer->getNewAppsCell(), 2);
     EXPECT_EQ(dynamic_cast<Sprite*>(icon)->getTextureRect(), (Rect{0, 120, 120, 120}));
     h.tap(centreOf(icon));
+    EXPECT_TRUE(h.platform().openedUrls.empty()) << "opened before the parental gate";
+    ASSERT_TRUE(test::passParentalGate(h));
     EXPECT_EQ(h.platform().openedUrls, (std::vector<std::string>{"market://details?id=n3"}));
 }
 
