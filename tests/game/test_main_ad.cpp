@@ -213,6 +213,26 @@ TEST_F(MainAdTest, TheExitPanelsNoKeepsTheBannerHidden) {
     EXPECT_FLOAT_EQ(screen->getScaleY(), 1.0f);
 }
 
+TEST_F(MainAdTest, WhileTheExitPanelIsUpTheMenuBeneathHearsNoTouch) {
+    mainAd* layer = addPanel();
+    listenUnderThePanel();
+    h.advance(0.5);
+    h.key(KeyCode::Back);  // the privacy panel goes
+    h.advance(0.6);
+    h.tap({20, 20});
+    ASSERT_EQ(touchesUnder, 1);
+
+    h.key(KeyCode::Back);
+    ASSERT_TRUE(layer->isExitOpen());
+    h.advance(0.6);
+    for (Vec2 p : {Vec2{20, 20}, Vec2{320, 900}, Vec2{600, 100}}) h.tap(p);
+    EXPECT_EQ(touchesUnder, 1) << "the menu heard a touch behind \"Leave the game?\"";
+    h.tap(centreOf(layer->getNode("no")));
+    EXPECT_FALSE(layer->isExitOpen());
+    h.tap({20, 20});
+    EXPECT_EQ(touchesUnder, 2) << "closed, the menu hears again";
+}
+
 TEST_F(MainAdTest, TheFeaturedAppOnlyAnswersOnceItIsFullyIn) {
     promotion("off", "off");
     mainAd* layer = addPanel();

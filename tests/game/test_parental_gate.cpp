@@ -98,6 +98,7 @@ protected:
 TEST_F(ParentalGateTest, NothingOpensUntilTheThreeNumbersAreTappedInOrder) {
     ParentalGate* gate = ask();
     ASSERT_NE(gate, nullptr);
+    RefPtr<ParentalGate> held(gate);  // looked at after it has gone
     EXPECT_TRUE(opened().empty());
     // Over everything the screen has, the exit panel's 20 included.
     EXPECT_EQ(gate->getParent(), h.runningScene());
@@ -169,8 +170,10 @@ TEST_F(ParentalGateTest, AWrongKeyTheXOrBackRefusesAndOpensNothing) {
         told.clear();
         ParentalGate* gate = ask();
         ASSERT_NE(gate, nullptr);
+        RefPtr<ParentalGate> held(gate);
         c.answer(gate);
-        EXPECT_EQ(ParentalGate::shown(), nullptr);
+        ASSERT_EQ(ParentalGate::shown(), nullptr);
+        ASSERT_FALSE(told.empty());
         EXPECT_EQ(told.back(), (Told{"refused", kStore, c.how}));
         h.advance(1);
         EXPECT_TRUE(opened().empty());
@@ -211,21 +214,23 @@ TEST_F(ParentalGateTest, OverTheExitPanelBackAndTapsReachOnlyTheGate) {
 }
 
 TEST_F(ParentalGateTest, TheQuestionIsNewAtEveryShowing) {
+    // 504 questions can be asked (9 x 8 x 7): enough showings that a repeat would come up.
     std::set<std::array<int, 3>> seen;
     std::array<int, 3> last{};
-    for (int showing = 0; showing < 40; ++showing) {
+    for (int showing = 0; showing < 2000; ++showing) {
         ParentalGate* gate = ask();
         ASSERT_NE(gate, nullptr);
         const auto question = test::questionShownBy(gate);
         ASSERT_TRUE(question.has_value());
         const auto [a, b, c] = *question;
         EXPECT_TRUE(a != b && b != c && a != c) << "three different numbers";
-        EXPECT_NE(*question, last) << "showing " << showing << " asks what the one before asked";
+        ASSERT_NE(*question, last) << "showing " << showing << " asks what the one before asked";
         last = *question;
         seen.insert(*question);
-        h.tap(centreOf(gate->getCloseButton()));
+        h.key(KeyCode::Back);
+        ASSERT_EQ(ParentalGate::shown(), nullptr);
     }
-    EXPECT_GE(seen.size(), 35u) << "the questions repeat";
+    EXPECT_GE(seen.size(), 480u) << "some questions never come";
 }
 
 TEST_F(ParentalGateTest, WhileUpItSwallowsEveryTouchAndCancelsAFingerDown) {
