@@ -4,7 +4,6 @@
 #include "common/SettingsKeys.h"
 #include "bridge/NDKHelper.h"
 #include "engine/actions/Actions.h"
-#include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/editor/NodeLookup.h"
@@ -17,6 +16,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/store/Settings.h"
+#include "scenes/base/ParentalGate.h"
 #include "promotion/mainAd.h"
 
 using namespace tl;
@@ -218,7 +218,7 @@ bool MainMenu::onTouchBegan(Touch* touch, Event*) {
     if (playReady && playButton && playButton->getBoundingBox().containsPoint(at)) play();
     if (moreFunReady && moreFunButton && moreFunButton->getBoundingBox().containsPoint(at)) {
         // The button stays: the child can come back and press it again.
-        Application::openURL(kMakersPage);
+        ParentalGate::openLink(kMakersPage);
     }
     return true;
 }

@@ -103,6 +103,10 @@ void ExitPanel::playOut() {
     if (timeline_) timeline_->play("exitOut", false);
 }
 
+void ExitPanel::takeScreen(std::function<void(Touch*)> onTouch) { modal_.raise(owner_, std::move(onTouch)); }
+
+void ExitPanel::giveScreenBack() { modal_.lower(); }
+
 std::vector<ExitPanel::Button> ExitPanel::buttonsAt(Vec2 world) const {
     std::vector<Button> hit;
     if (!text_) return hit;

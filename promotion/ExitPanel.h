@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "scenes/base/Modal.h"
 
 namespace tl {
 class Node;
 class Sprite;
 class Timeline;
+class Touch;
 namespace network {
 class HttpResponse;
 }
@@ -46,6 +48,11 @@ public:
     void drawIconRow();
     void playIn();
     void playOut();
+    // While the panel is open it takes the whole screen: every touch goes to `onTouch` (the owner
+    // tests the buttons) and to nothing beneath, and a finger already down is cancelled.
+    void takeScreen(std::function<void(tl::Touch*)> onTouch);
+    void giveScreenBack();
+    bool hasScreen() const { return modal_.isUp(); }
 
     // Every button under the point (world space), in the order they are asked: no, rate us, icon 0,
     // icon 1, yes. The closed pose keeps them all out of reach.
@@ -73,4 +80,5 @@ private:
     tl::Sprite* icons_[2] = {};
     int iconRow_ = 0;
     std::array<std::string, 4> appIds_;
+    Modal modal_{Modal::Level::Panel};
 };

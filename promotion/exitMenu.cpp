@@ -3,13 +3,13 @@
 #include "common/SettingsKeys.h"
 #include "bridge/NDKHelper.h"
 #include "engine/actions/Actions.h"
-#include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/net/HttpClient.h"
 #include "engine/nodes/Menu.h"
 #include "engine/store/Settings.h"
+#include "scenes/base/ParentalGate.h"
 #include "promotion/Promotion.h"
 
 using namespace tl;
@@ -108,12 +108,16 @@ void exitMenu::openPanel() {
     SendMessageWithParams("hideAd", nullptr);
     if (host) host->setScaleY(1.0f);
     disableSceneTouch();
+    // Nothing beneath hears a touch while the question is up, the level-up panel's and the wardrobe's
+    // buttons included, and a drag under way stops here.
+    panel.takeScreen([this](Touch* touch) { onTouchBegan(touch, nullptr); });
     panel.playIn();
     if (menu) menu->setEnabled(false);
 }
 
 void exitMenu::closePanel(bool reopenTouchesLater) {
     open = false;
+    panel.giveScreenBack();
     loading = flag(keys::isOnLoading);
     layOutBanner();
     if (reopenTouchesLater) runSteps(this, {{kTouchesBackAfter, [this] { enableSceneTouch(); }}});
@@ -126,7 +130,7 @@ void exitMenu::openAppOfIcon(int column) {
     const std::string app = panel.appOfIcon(column);
     runSteps(this, {
                        {0, [this, app] {
-                            Application::openURL(ExitPanel::kStorePage + app);
+                            ParentalGate::openLink(ExitPanel::kStorePage + app);
                             open = false;
                         }},
                        {kTouchesBackAfter, [this] { enableSceneTouch(); }},
@@ -140,7 +144,7 @@ bool exitMenu::onTouchBegan(Touch* touch, Event*) {
             case ExitPanel::Button::No: closePanel(); break;
             case ExitPanel::Button::RateUs:
                 closePanel();
-                Application::openURL(std::string(ExitPanel::kStorePage) + ExitPanel::kThisGame);
+                ParentalGate::openLink(std::string(ExitPanel::kStorePage) + ExitPanel::kThisGame);
                 break;
             case ExitPanel::Button::Icon0: openAppOfIcon(0); break;
             case ExitPanel::Button::Icon1: openAppOfIcon(1); break;
@@ -153,6 +157,7 @@ bool exitMenu::onTouchBegan(Touch* touch, Event*) {
 
 void exitMenu::onExit() {
     loadAd::onExit();
+    panel.giveScreenBack();
     if (keyListener && keyListener->isRegistered()) EventDispatcher::instance().removeEventListener(keyListener.get());
     keyListener = nullptr;
 }

@@ -4,7 +4,6 @@
 #include "common/SettingsKeys.h"
 #include "bridge/NDKHelper.h"
 #include "engine/actions/Actions.h"
-#include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/editor/NodeLookup.h"
@@ -16,6 +15,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Log.h"
 #include "engine/store/Settings.h"
+#include "scenes/base/ParentalGate.h"
 
 using namespace tl;
 
@@ -243,15 +243,16 @@ void mainAd::closeFeatured(bool openItsStorePage) {
     if (timeline) timeline->play("adOutGoing", false);
     const std::string app = feed.featuredAppId;
     touchesBackAfter(kTouchesBackAfter, [this, openItsStorePage, app] {
-        if (openItsStorePage) Application::openURL(ExitPanel::kStorePage + app);
+        if (openItsStorePage) ParentalGate::openLink(ExitPanel::kStorePage + app);
         exitOpen = false;
+        exit.giveScreenBack();
         store(keys::isAdShowing, false);
     });
 }
 
 void mainAd::openNewApp() {
     disableSceneTouch();
-    Application::openURL(ExitPanel::kStorePage + feed.newAppIds[static_cast<size_t>(newAppsCell)]);
+    ParentalGate::openLink(ExitPanel::kStorePage + feed.newAppIds[static_cast<size_t>(newAppsCell)]);
     touchesBackAfter(kTouchesBackAfter);
 }
 
@@ -282,7 +283,7 @@ void mainAd::openPrivacyPage() {
     if (servers().privacyPage.empty()) {
         logTagged("promotion", "no privacy page is set (--privacy-url)");
     } else {
-        Application::openURL(servers().privacyPage);
+        ParentalGate::openLink(servers().privacyPage);
     }
     touchesBackAfter(0.2f);
     privacyShown = false;
@@ -304,11 +305,14 @@ void mainAd::openExit() {
     privacyShown = false;
     if (timeline) timeline->play("policyOutGoing", false);
     disableSceneTouch();
+    // As every screen's exit panel: the main menu and its cards hear nothing while it is up.
+    exit.takeScreen([this](Touch* touch) { onTouchBegan(touch, nullptr); });
     if (menu) menu->setEnabled(false);
 }
 
 void mainAd::closeExit(bool always) {
     exitOpen = false;
+    exit.giveScreenBack();
     loading = flag(keys::isOnLoading);
     // The main menu keeps its top free of the banner.
     if (always || onMainMenu || loading) {
@@ -329,6 +333,7 @@ void mainAd::toggleExit() {
 
 void mainAd::openExitApp(int column) {
     exitOpen = false;
+    exit.giveScreenBack();
     loading = flag(keys::isOnLoading);
     SendMessageWithParams("hideAd", nullptr);
     if (host) host->setScaleY(1.0f);
@@ -336,7 +341,7 @@ void mainAd::openExitApp(int column) {
     if (menu) menu->setEnabled(true);
     const std::string app = exit.appOfIcon(column);
     runSteps(this, {
-                       {0, [app] { Application::openURL(ExitPanel::kStorePage + app); }},
+                       {0, [app] { ParentalGate::openLink(ExitPanel::kStorePage + app); }},
                        {kTouchesBackAfter, [this] { enableSceneTouch(); }},
                    });
 }
@@ -347,7 +352,7 @@ void mainAd::exitButtons(Vec2 world) {
             case ExitPanel::Button::No: closeExit(true); break;
             case ExitPanel::Button::RateUs:
                 closeExit(true);
-                Application::openURL(std::string(ExitPanel::kStorePage) + ExitPanel::kThisGame);
+                ParentalGate::openLink(std::string(ExitPanel::kStorePage) + ExitPanel::kThisGame);
                 break;
             case ExitPanel::Button::Icon0: openExitApp(0); break;
             case ExitPanel::Button::Icon1: openExitApp(1); break;
@@ -407,6 +412,7 @@ void mainAd::onKeyReleased(KeyCode key, Event*) {
 
 void mainAd::onExit() {
     loadAd::onExit();
+    exit.giveScreenBack();
     if (keyListener && keyListener->isRegistered()) EventDispatcher::instance().removeEventListener(keyListener.get());
     keyListener = nullptr;
 }

@@ -82,6 +82,7 @@ struct EventDispatcher::Impl {
     std::unordered_map<int, std::vector<EventListener*>> claims;
     WeakRef<Scene> claimsScene;  // the running scene the claims were made in
     bool inputDroppedInFade = false;
+    uint64_t cancels = 0;  // how many times every finger was cancelled
 
     // --- registry --------------------------------------------------------------------------------
 
@@ -277,13 +278,17 @@ struct EventDispatcher::Impl {
         Event ev(Event::Type::Touch);
         if (phase == TouchPhase::Began) {
             claims.erase(id);
+            const uint64_t cancelsBefore = cancels;
             offer(EventListener::Type::TouchOneByOne, ev, [&](EventListener* l) {
                 auto* t = static_cast<EventListenerTouchOneByOne*>(l);
-                if (!t->onTouchBegan || !t->onTouchBegan(&touch, &ev)) return true;
+                if (!t->onTouchBegan || !t->onTouchBegan(&touch, &ev)) return cancels == cancelsBefore;
                 // A button that closes its own popup on began still keeps the touch from what lies below.
                 if (!t->removed_) claims[id].push_back(t);
-                return !t->isSwallowTouches();
+                return !t->isSwallowTouches() && cancels == cancelsBefore;
             });
+            // A panel that took the screen as this finger came down: it is cancelled with the others,
+            // for whoever claimed it, and is offered to nobody else.
+            if (cancels != cancelsBefore) cancelTouches();
             return;
         }
 
@@ -312,6 +317,7 @@ struct EventDispatcher::Impl {
     // Every finger down loses its claim, each claimer told "cancelled"; the fingers' later moves and
     // lifts reach nobody, and only a new touch is offered again.
     void cancelTouches() {
+        ++cancels;
         auto taken = std::move(claims);
         claims.clear();
         for (auto& [id, claimers] : taken) {

@@ -1,6 +1,6 @@
 // The JNI surface of the game library: JNI_OnLoad (keeps the JavaVM, caches the helper class, its
-// method and the string conversions, installs the Android bridge transport, starts the game) and the
-// native method Java calls with a message.
+// two methods and the string conversions, installs the Android bridge transport and URL opener,
+// starts the game) and the native method Java calls with a message.
 #include "platform/android/AndroidJni.h"
 
 #include <cstdio>
@@ -16,12 +16,15 @@ JavaVM* gVm = nullptr;
 // find the app's classes.
 jclass gHelperClass = nullptr;
 jmethodID gReceiveMethod = nullptr;
+// AndroidNDKHelper.OpenURL(String): links the game opens, each one past its parental gate.
+jmethodID gOpenMethod = nullptr;
 // String <-> UTF-8 bytes, done by the JVM: String.getBytes(UTF_8) and new String(bytes, UTF_8).
 jclass gStringClass = nullptr;
 jobject gUtf8 = nullptr;
 jmethodID gGetBytes = nullptr;
 jmethodID gNewString = nullptr;
 tl::AndroidBridgeTransport gTransport;
+tl::AndroidUrlOpener gOpener;
 
 constexpr const char* kHelperClass = "com/Quindle/Tessaloo/AndroidNDKHelper";
 
@@ -61,13 +64,43 @@ bool cacheStringConversions(JNIEnv* env) {
 // The app's class, if it is there. Without it the game still runs; only its messages go nowhere.
 void cacheHelper(JNIEnv* env) {
     gHelperClass = globalClass(env, kHelperClass);
-    if (gHelperClass) {
-        gReceiveMethod = env->GetStaticMethodID(gHelperClass, "RecieveCppMessage", "(Ljava/lang/String;)V");
-        if (failed(env)) gReceiveMethod = nullptr;
+    if (!gHelperClass) {
+        tl::logTagged("android", "no %s: messages to the app are dropped and links are not opened", kHelperClass);
+        return;
     }
+    gReceiveMethod = env->GetStaticMethodID(gHelperClass, "RecieveCppMessage", "(Ljava/lang/String;)V");
+    if (failed(env)) gReceiveMethod = nullptr;
     if (!gReceiveMethod) {
         tl::logTagged("android", "no %s.RecieveCppMessage(String): messages to the app are dropped", kHelperClass);
     }
+    gOpenMethod = env->GetStaticMethodID(gHelperClass, "OpenURL", "(Ljava/lang/String;)V");
+    if (failed(env)) gOpenMethod = nullptr;
+    if (!gOpenMethod) tl::logTagged("android", "no %s.OpenURL(String): links are not opened", kHelperClass);
+}
+
+// One static call of the helper class with one string, from any thread (attached for the call when
+// the JVM did not start it). A throwing host must not take the game down.
+bool callHelper(jmethodID method, const std::string& text) {
+    if (!gVm || !gHelperClass || !method) return false;
+    JNIEnv* env = nullptr;
+    bool attached = false;
+    jint state = gVm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
+    if (state == JNI_EDETACHED) {
+        if (gVm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) return false;
+        attached = true;
+    } else if (state != JNI_OK) {
+        return false;
+    }
+    bool ok = false;
+    if (jstring string = tl::javaFromUtf8(env, text)) {
+        env->CallStaticVoidMethod(gHelperClass, method, string);
+        ok = !env->ExceptionCheck();
+        if (!ok) env->ExceptionDescribe();
+        env->ExceptionClear();
+        env->DeleteLocalRef(string);
+    }
+    if (attached) gVm->DetachCurrentThread();
+    return ok;
 }
 
 }  // namespace
@@ -95,28 +128,9 @@ jstring javaFromUtf8(JNIEnv* env, std::string_view text) {
     return string;
 }
 
-bool callPlatformWithMessage(const std::string& json) {
-    if (!gVm || !gHelperClass || !gReceiveMethod) return false;
-    JNIEnv* env = nullptr;
-    bool attached = false;
-    jint state = gVm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
-    if (state == JNI_EDETACHED) {
-        if (gVm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) return false;
-        attached = true;
-    } else if (state != JNI_OK) {
-        return false;
-    }
-    bool ok = false;
-    if (jstring text = javaFromUtf8(env, json)) {
-        env->CallStaticVoidMethod(gHelperClass, gReceiveMethod, text);
-        ok = !env->ExceptionCheck();
-        if (!ok) env->ExceptionDescribe();  // a throwing host must not take the game down
-        env->ExceptionClear();
-        env->DeleteLocalRef(text);
-    }
-    if (attached) gVm->DetachCurrentThread();
-    return ok;
-}
+bool callPlatformWithMessage(const std::string& json) { return callHelper(gReceiveMethod, json); }
+
+bool callPlatformToOpen(const std::string& url) { return callHelper(gOpenMethod, url); }
 
 void AndroidBridgeTransport::send(const std::string& json) {
     // Without the app's class the load has said so once; every message is dropped quietly.
@@ -124,6 +138,14 @@ void AndroidBridgeTransport::send(const std::string& json) {
     if (!callPlatformWithMessage(json)) {
         std::fprintf(stderr, "bridge: could not reach the app, dropped: %s\n", json.c_str());
     }
+}
+
+void AndroidUrlOpener::openUrl(const std::string& url) {
+    if (!gOpenMethod) {
+        logTagged("android", "no way to open %s here", url.c_str());
+        return;
+    }
+    if (!callPlatformToOpen(url)) std::fprintf(stderr, "android: could not hand %s to the app\n", url.c_str());
 }
 
 }  // namespace tl
@@ -139,6 +161,7 @@ extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
     cacheHelper(env);
     gVm = vm;
     tl::platform().bridge = &gTransport;
+    tl::platform().urlOpener = &gOpener;
     // The library's start hook: on Android, loading the library is the start.
     tessaloo_app_init();
     return JNI_VERSION_1_6;

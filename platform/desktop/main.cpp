@@ -42,6 +42,7 @@
 #include "engine/store/Settings.h"
 #include "platform/desktop/AdHost.h"
 #include "promotion/Promotion.h"
+#include "scenes/base/ParentalGate.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "platform/desktop/FrameStats.h"
 #include "platform/desktop/HeadlessPacer.h"
@@ -87,6 +88,7 @@ struct Options {
     uint64_t seed = 0;
     desktop::AdHostOptions ads;
     std::string promoUrl, privacyUrl;
+    bool parentalGate = true;
     bool verbose = false;
 };
 
@@ -122,6 +124,8 @@ void usage() {
         "                      TESSALOO_PROMO_URL; default none: no request leaves the machine and\n"
         "                      every promotion panel shows its default)\n"
         "  --privacy-url URL   the maker's privacy page (env TESSALOO_PRIVACY_URL; default none)\n"
+        "  --parental-gate on|off  a grown-up's task before any store or web page opens (env\n"
+        "                      TESSALOO_PARENTAL_GATE; default on); off: links open at once\n"
         "  --verbose           also the game's debug lines (eye positions, hand-overs) on standard error\n"
         "  --help              this text\n"
         "In the window: the left mouse button is the finger, Escape is Back, Backspace is Backspace,\n"
@@ -143,9 +147,9 @@ std::string defaultDataDir() {
     return "tessaloo-data";
 }
 
-bool adsSwitch(const std::string& v, bool& on) {
+bool onOff(const char* what, const std::string& v, bool& on) {
     if (v != "on" && v != "off") {
-        std::fprintf(stderr, "tessaloo: --ads takes on or off, not '%s'\n", v.c_str());
+        std::fprintf(stderr, "tessaloo: %s takes on or off, not '%s'\n", what, v.c_str());
         return false;
     }
     on = v == "on";
@@ -170,7 +174,10 @@ bool parse(int argc, char** argv, Options& o) {
     o.promoUrl = envOr("TESSALOO_PROMO_URL", "");
     o.privacyUrl = envOr("TESSALOO_PRIVACY_URL", "");
     double number = 0;
-    if (std::string v = envOr("TESSALOO_ADS", ""); !v.empty() && !adsSwitch(v, o.ads.adsOn)) return false;
+    if (std::string v = envOr("TESSALOO_ADS", ""); !v.empty() && !onOff("TESSALOO_ADS", v, o.ads.adsOn)) return false;
+    if (std::string v = envOr("TESSALOO_PARENTAL_GATE", "");
+        !v.empty() && !onOff("TESSALOO_PARENTAL_GATE", v, o.parentalGate))
+        return false;
     if (std::string v = envOr("TESSALOO_BANNER_HEIGHT", ""); !v.empty()) {
         if (!positive("TESSALOO_BANNER_HEIGHT", v, number)) return false;
         o.ads.bannerHeight = static_cast<int>(number);
@@ -224,7 +231,7 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a == "--frame-stats") {
             if (!value(o.frameStats)) return false;
         } else if (a == "--ads") {
-            if (!value(v) || !adsSwitch(v, o.ads.adsOn)) return false;
+            if (!value(v) || !onOff("--ads", v, o.ads.adsOn)) return false;
         } else if (a == "--banner-height") {
             if (!value(v) || !positive("--banner-height", v, number)) return false;
             o.ads.bannerHeight = static_cast<int>(number);
@@ -235,6 +242,8 @@ bool parse(int argc, char** argv, Options& o) {
             if (!value(o.promoUrl)) return false;
         } else if (a == "--privacy-url") {
             if (!value(o.privacyUrl)) return false;
+        } else if (a == "--parental-gate") {
+            if (!value(v) || !onOff("--parental-gate", v, o.parentalGate)) return false;
         } else if (a == "--gallery") {
             if (!value(o.ads.galleryDir)) return false;
         } else {
@@ -585,6 +594,17 @@ int main(int argc, char** argv) {
     }
     setPromotionServer(opt.promoUrl);
     servers().privacyPage = opt.privacyUrl;
+    ParentalGate::setOn(opt.parentalGate);
+    // What the gate asked and how it ended, with the link it stood before.
+    ParentalGate::setObserver([&trace](const std::string& what, const std::string& url, const std::string& detail) {
+        if (what == "shown") {
+            trace.event("gate", {{"what", what}, {"url", url}, {"question", detail}});
+        } else if (what == "refused") {
+            trace.event("gate", {{"what", what}, {"url", url}, {"how", detail}});
+        } else {
+            trace.event("gate", {{"what", what}, {"url", url}});
+        }
+    });
     tessaloo_app_init();
     tl::lifecycle::launch();
     if (start) GameApp::startOn(*start);
@@ -616,6 +636,8 @@ int main(int argc, char** argv) {
     settings.flush();
     settings.setWriteObserver(nullptr);
     tl::setCaptureObserver(nullptr);
+    // A gate still up as the game ends is no refusal of the player's.
+    ParentalGate::setObserver(nullptr);
     director->reset();
     platform.adHost = nullptr;
     tl::AudioEngine::setBackend(nullptr);

@@ -6,9 +6,10 @@
 // after every settings write and every photo.
 //
 // Options come from the page's address (?seed=7&promo-url=http://...): --seed, --promo-url,
-// --privacy-url, --start, --verbose, as on the desktop; and --clock frames, in which every frame is
-// 1/60 s of game time as in a headless desktop run, so a desktop script plays here frame for frame
-// (the page then runs several frames at each of the browser's, not to take a long game's real time).
+// --privacy-url, --start, --verbose, --parental-gate, as on the desktop; and --clock frames, in which
+// every frame is 1/60 s of game time as in a headless desktop run, so a desktop script plays here
+// frame for frame (the page then runs several frames at each of the browser's, not to take a long
+// game's real time).
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -38,6 +39,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
+#include "scenes/base/ParentalGate.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/Settings.h"
 #include "platform/desktop/FrameStats.h"
@@ -238,6 +240,13 @@ bool flag(int argc, char** argv, const char* name) {
     return false;
 }
 
+// The parental gate stands before every link unless the page's address says ?parental-gate=off (read
+// from the address itself, so the page's list of options it hands on needs no change).
+bool parentalGateOn(int argc, char** argv) {
+    if (argument(argc, argv, "--parental-gate") == "off") return false;
+    return emscripten_run_script_int("new URLSearchParams(location.search).get('parental-gate') === 'off' ? 0 : 1") != 0;
+}
+
 }  // namespace
 
 // What the page and its tests ask of the running game.
@@ -409,6 +418,7 @@ int main(int argc, char** argv) {
     director->setOpenGLView(tl::View::create(GameApp::kViewName, {float(kCanvasWidth), float(kCanvasHeight)}));
     setPromotionServer(argument(argc, argv, "--promo-url"));
     servers().privacyPage = argument(argc, argv, "--privacy-url");
+    ParentalGate::setOn(parentalGateOn(argc, argv));
     tessaloo_app_init();
     tl::lifecycle::launch();
     // As the desktop's --start: one screen at once, after the launch values are written.

@@ -334,6 +334,22 @@ TEST_F(EventsTest, CancellingTouchesEndsEveryClaimAndTheFingerReachesNobodyUntil
     EXPECT_THAT(take(), ElementsAre("drag.began", "watcher.began", "drag.ended", "watcher.ended"));
 }
 
+TEST_F(EventsTest, APanelThatTakesTheScreenOnATouchsBeganCancelsThatFingerToo) {
+    // A button that opens a panel taking the whole screen (a link's parental gate) as it is pressed.
+    auto* button = touchListener("button", true);
+    button->onTouchBegan = [this](Touch*, Event*) {
+        journal.push_back("button.began");
+        dispatcher.cancelTouches();
+        return true;
+    };
+    bind(button, node("n", scene));
+    fix(touchListener("below", true), 1);
+    dispatcher.dispatchTouch(TouchPhase::Began, 1, {50, 50});
+    dispatcher.dispatchTouch(TouchPhase::Moved, 1, {60, 50});
+    dispatcher.dispatchTouch(TouchPhase::Ended, 1, {60, 50});
+    EXPECT_THAT(take(), ElementsAre("button.began", "button.cancelled"));
+}
+
 // --- registration and removal --------------------------------------------------------------------
 
 TEST_F(EventsTest, RemoveAllLeavesLaterListenersAlone) {

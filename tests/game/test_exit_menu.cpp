@@ -17,10 +17,17 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/store/Settings.h"
+#include "activities/GamePlaySceneShopping.h"
+#include "activities/GamePlaySceneSpa.h"
+#include "activities/LevelUp.h"
+#include "activities/WardrobeScene.h"
+#include "common/Screens.h"
+#include "engine/events/EventDispatcher.h"
 #include "promotion/exitMenu.h"
 #include "support/Harness.h"
 #include "support/HostScreen.h"
 #include "support/LoopbackServer.h"
+#include "support/ParentalGateTaps.h"
 
 using namespace tl;
 using test::centreOf;
@@ -146,6 +153,144 @@ TEST_F(ExitMenuTest, ClosingOnAnActivityLaysTheScreenOutUnderTheBanner) {
     EXPECT_FLOAT_EQ(screen->getScaleY(), 0.9f);
 }
 
+// --- While the panel is up it takes the whole screen ---------------------------------------------
+
+// The exit panel a real screen laid over itself.
+exitMenu* exitPanelOf(Node* screen) {
+    for (Node* child : screen ? screen->getChildren() : std::vector<Node*>{})
+        if (auto* panel = dynamic_cast<exitMenu*>(child)) return panel;
+    return nullptr;
+}
+
+TEST_F(ExitMenuTest, OverALevelUpPanelItsDimmedNextStartsNoLevel) {
+    // The level-up panel of level 3, played in, as its activity ends.
+    LevelUp* levelUp = LevelUp::createLevelUp(screen->menu, screen, 3);
+    ASSERT_NE(levelUp, nullptr);
+    screen->addChild(levelUp, 20);
+    levelUp->showLevel();
+    exitMenu* panel = addExitMenu();
+    ASSERT_NE(panel, nullptr);
+    h.advance(2);
+    // Under the exit plate's border, the level-up panel's next.
+    const Vec2 dimmedNext{470, 264};
+    Node* next = levelUp->getButton("next");
+    ASSERT_TRUE(next->getBoundingBox().containsPoint(next->getParent()->convertToNodeSpace(dimmedNext)));
+
+    back();
+    h.advance(0.6);
+    h.tap(dimmedNext);
+    h.advance(1);
+    EXPECT_FALSE(Director::getInstance()->isInTransition());
+    EXPECT_EQ(h.runningLayer<test::HostScreen>(), screen) << "the next level started under the panel";
+    EXPECT_TRUE(panel->isOpen());
+
+    // Closed again, the level-up panel answers at once.
+    back();
+    h.tap(dimmedNext);
+    h.advance(0.5);
+    EXPECT_EQ(h.runningScreenName(), "GamePlaySceneGoingForSpa") << "level 4 starts with the drive to the spa";
+}
+
+TEST_F(ExitMenuTest, AnOpenWardrobePanelDressesNobodyBehindThePanel) {
+    h.show(screens::create(ScreenId::GamePlaySceneGirlDressUp));
+    auto* dressUp = h.runningLayer<WardrobeScene>();
+    ASSERT_NE(dressUp, nullptr);
+    h.advance(8);  // the interstitial's overlay has gone
+    dressUp->loadLeftScrollView(dressUp->getCategoryButton(1));
+    h.advance(0.6);
+    Node* list = dressUp->getListLayer();
+    ASSERT_TRUE(list && !list->getChildren().empty());
+    const Vec2 thumbnail = centreOf(list->getChildren()[0]->getChildren()[0]);
+    const int wearing = dressUp->getItemNumber();
+
+    back();
+    h.advance(0.6);
+    ASSERT_TRUE(exitPanelOf(dressUp)->isOpen());
+    h.tap(thumbnail);
+    h.advance(0.5);
+    EXPECT_EQ(dressUp->getItemNumber(), wearing) << "a dress changed behind the dialog";
+    EXPECT_NE(dressUp->getItemPanel(), nullptr) << "the wardrobe panel took the tap";
+}
+
+TEST_F(ExitMenuTest, AGoodCarriedWhenBackIsPressedGoesBackToItsShelfAndNeverIntoTheBasket) {
+    h.show(screens::create(ScreenId::GamePlaySceneShopping));
+    auto* shop = h.runningLayer<GamePlaySceneShopping>();
+    ASSERT_NE(shop, nullptr);
+    h.advance(8.5 + 2 * test::Harness::kStep);  // the eggs are free
+    Sprite* egg = shop->getItem(1);
+    h.touchDown(centreOf(egg));
+    ASSERT_TRUE(shop->isHeld(1));
+    h.touchMove({420, 760});
+
+    back();
+    EXPECT_FALSE(shop->isHeld(1)) << "the drag goes on under the panel";
+    h.audio().clear();
+    h.touchMove(centreOf(shop->getDropZone()));
+    h.touchUp(centreOf(shop->getDropZone()));
+    EXPECT_TRUE(egg->isVisible()) << "the egg landed in the basket";
+    EXPECT_EQ(h.audio().effectsStarted("sounds/put-in-basket.mp3"), 0);
+    h.advance(0.4);
+    EXPECT_EQ(egg->getPosition(), (Vec2{293.3f, 464})) << "back on its shelf";
+}
+
+TEST_F(ExitMenuTest, ABrushHeldWhenBackIsPressedRubsNoMore) {
+    h.show(GamePlaySceneSpa::createScene());
+    auto* spa = h.runningLayer<GamePlaySceneSpa>();
+    ASSERT_NE(spa, nullptr);
+    h.advance(1 + 2 * test::Harness::kStep);  // the first brush is offered
+    const Vec2 face = centreOf(spa->getRubTarget());
+    h.touchDown(centreOf(spa->getBrush(1)));
+    ASSERT_TRUE(spa->isBrushHeld(1));
+    for (int i = 0; i < 3; ++i) h.touchMove(face + Vec2{i % 2 ? 25.0f : -25.0f, 0});
+    ASSERT_EQ(spa->getRubCounter(1), 3);
+
+    back();
+    for (int i = 0; i < 20; ++i) h.touchMove(face + Vec2{i % 2 ? 25.0f : -25.0f, 0});
+    h.touchUp(face);
+    EXPECT_EQ(spa->getRubCounter(1), 3) << "the rub went on under the panel";
+    EXPECT_EQ(spa->getFaceMask(1)->getOpacity(), 3);
+    EXPECT_FALSE(spa->isBrushHeld(1));
+}
+
+TEST_F(ExitMenuTest, WhileThePanelIsUpNoTouchReachesAnythingBeneathIt) {
+    exitMenu* panel = addExitMenu();
+    ASSERT_NE(panel, nullptr);
+    std::vector<std::string> beneath;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch*, Event*) {
+        beneath.push_back("began");
+        return true;
+    };
+    listener->onTouchEnded = [&](Touch*, Event*) { beneath.push_back("ended"); };
+    listener->onTouchCancelled = [&](Touch*, Event*) { beneath.push_back("cancelled"); };
+    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener, screen);
+    // A button of another menu than the screen's, which the panel does not switch off.
+    int pressed = 0;
+    auto* item = MenuItemImage::create("SoundOn.png", "SoundOn.png", [&](Ref*) { ++pressed; });
+    ASSERT_NE(item, nullptr);
+    item->setPosition({320, 100});
+    Menu* other = Menu::create();
+    other->setPosition({0, 0});
+    other->addChild(item);
+    screen->addChild(other, 30);
+
+    h.touchDown({100, 100});
+    back();
+    EXPECT_EQ(beneath, (std::vector<std::string>{"began", "cancelled"})) << "a finger down is cancelled";
+    h.touchUp({100, 100});
+    h.advance(0.6);
+    for (Vec2 p : {Vec2{100, 100}, Vec2{320, 100}, Vec2{320, 480}, Vec2{600, 900}}) h.tap(p);
+    EXPECT_EQ(beneath, (std::vector<std::string>{"began", "cancelled"}));
+    EXPECT_EQ(pressed, 0);
+
+    back();
+    h.tap({320, 100});
+    EXPECT_EQ(pressed, 1) << "closed, the screen is its own again";
+    EXPECT_EQ(beneath.size(), 2u) << "the menu took that tap";
+    h.tap({100, 100});
+    EXPECT_EQ(beneath, (std::vector<std::string>{"began", "cancelled", "began", "ended"}));
+}
+
 // --- The promotional panel ------------------------------------------------------------------------
 
 class PromotionalExitMenuTest : public ExitMenuTest {
@@ -208,9 +353,14 @@ TEST_F(PromotionalExitMenuTest, TheFirstIconOfTheSecondRowOpensTheThirdApp) {
     h.platform().openedUrls.clear();
     h.tap(centreOf(icon));
     h.step(1);
-    EXPECT_EQ(h.platform().openedUrls, (std::vector<std::string>{"market://details?id=three"}));
     EXPECT_FALSE(panel->isOpen());
     EXPECT_FALSE(touchOpen());
+    // The store page waits for a grown-up.
+    EXPECT_TRUE(h.platform().openedUrls.empty());
+    ASSERT_NE(ParentalGate::shown(), nullptr);
+    EXPECT_EQ(ParentalGate::shown()->getLink(), "market://details?id=three");
+    ASSERT_TRUE(test::passParentalGate(h));
+    EXPECT_EQ(h.platform().openedUrls, (std::vector<std::string>{"market://details?id=three"}));
     h.advance(0.6);
     EXPECT_TRUE(touchOpen());
 }
@@ -221,6 +371,9 @@ TEST_F(PromotionalExitMenuTest, RateUsOpensThisGamesStorePageAndCloses) {
     back();
     h.advance(0.6);
     h.tap(centreOf(panel->getButton("rateus")));
+    EXPECT_FALSE(panel->isOpen());
+    EXPECT_TRUE(h.platform().openedUrls.empty()) << "opened before the parental gate";
+    ASSERT_TRUE(test::passParentalGate(h));
     EXPECT_EQ(h.platform().openedUrls, (std::vector<std::string>{"market://details?id=com.Quindle.Tessaloo"}));
     EXPECT_FALSE(panel->isOpen());
 }

@@ -1,5 +1,5 @@
 // The level map: a level starts on the first press and only one level per visit, 1.5 s later; a
-// press while the exit panel is open is only heard; free touches make the finger sparkle.
+// press while the exit panel is open reaches nothing; free touches make the finger sparkle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,10 +87,11 @@ TEST_F(LevelMapTest, ASecondLevelWithinTheWaitIsOnlyHeard) {
     EXPECT_NE(h.runningLayer<GamePlayScenePlaying>(), nullptr);
 }
 
-TEST_F(LevelMapTest, WithTheExitPanelOpenALevelPressIsOnlyHeard) {
+TEST_F(LevelMapTest, WithTheExitPanelOpenALevelPressReachesNothing) {
     h.key(KeyCode::Back);
     press(2);
-    EXPECT_EQ(h.audio().effectsStarted("sounds/selection.mp3"), 2);
+    // The panel takes the whole screen: the level button under it does not even sound.
+    EXPECT_EQ(h.audio().effectsStarted("sounds/selection.mp3"), 0);
     EXPECT_TRUE(map->isMapReady());
     h.advance(2);
     EXPECT_EQ(h.runningLayer<GamePlaySceneSelection>(), map);

@@ -20,6 +20,7 @@
 #include "support/Harness.h"
 #include "support/HostScreen.h"
 #include "support/LoopbackServer.h"
+#include "support/ParentalGateTaps.h"
 
 using namespace tl;
 using test::centreOf;
@@ -212,6 +213,26 @@ TEST_F(MainAdTest, TheExitPanelsNoKeepsTheBannerHidden) {
     EXPECT_FLOAT_EQ(screen->getScaleY(), 1.0f);
 }
 
+TEST_F(MainAdTest, WhileTheExitPanelIsUpTheMenuBeneathHearsNoTouch) {
+    mainAd* layer = addPanel();
+    listenUnderThePanel();
+    h.advance(0.5);
+    h.key(KeyCode::Back);  // the privacy panel goes
+    h.advance(0.6);
+    h.tap({20, 20});
+    ASSERT_EQ(touchesUnder, 1);
+
+    h.key(KeyCode::Back);
+    ASSERT_TRUE(layer->isExitOpen());
+    h.advance(0.6);
+    for (Vec2 p : {Vec2{20, 20}, Vec2{320, 900}, Vec2{600, 100}}) h.tap(p);
+    EXPECT_EQ(touchesUnder, 1) << "the menu heard a touch behind \"Leave the game?\"";
+    h.tap(centreOf(layer->getNode("no")));
+    EXPECT_FALSE(layer->isExitOpen());
+    h.tap({20, 20});
+    EXPECT_EQ(touchesUnder, 2) << "closed, the menu hears again";
+}
+
 TEST_F(MainAdTest, TheFeaturedAppOnlyAnswersOnceItIsFullyIn) {
     promotion("off", "off");
     mainAd* layer = addPanel();
@@ -233,6 +254,8 @@ TEST_F(MainAdTest, TheFeaturedAppOnlyAnswersOnceItIsFullyIn) {
     ASSERT_GT(ad->getOpacity(), 250);
     h.tap(centreOf(ad));
     h.advance(0.6);
+    EXPECT_TRUE(h.platform().openedUrls.empty()) << "opened before the parental gate";
+    ASSERT_TRUE(test::passParentalGate(h));
     EXPECT_EQ(h.platform().openedUrls, (std::vector<std::string>{"market://details?id=com.featured"}));
 }
 
@@ -247,6 +270,8 @@ TEST_F(MainAdTest, TheNewAppsIconOpensTheAppOfTheCellShown) {
     ASSERT_EQ(layer->getNewAppsCell(), 2);
     EXPECT_EQ(dynamic_cast<Sprite*>(icon)->getTextureRect(), (Rect{0, 120, 120, 120}));
     h.tap(centreOf(icon));
+    EXPECT_TRUE(h.platform().openedUrls.empty()) << "opened before the parental gate";
+    ASSERT_TRUE(test::passParentalGate(h));
     EXPECT_EQ(h.platform().openedUrls, (std::vector<std::string>{"market://details?id=n3"}));
 }
 

@@ -15,6 +15,7 @@
 #include "frontend/MainMenu.h"
 #include "frontend/Splash.h"
 #include "support/Harness.h"
+#include "support/ParentalGateTaps.h"
 
 using namespace tl;
 using test::centreOf;
@@ -86,6 +87,8 @@ TEST_F(MainMenuTest, ThePrivacyCardKeepsTapsOnItselfAndTheRestOfTheMenuStaysUsab
     EXPECT_NE(menu->getGirlEye()->getPosition(), menu->getGirlEyeRest());
     h.touchUp({620, 940});
     h.tap(centreOf(menu->getMoreFunButton()));
+    EXPECT_TRUE(h.platform().openedUrls.empty()) << "opened before the parental gate";
+    ASSERT_TRUE(test::passParentalGate(h));
     EXPECT_EQ(h.platform().openedUrls, (std::vector<std::string>{"market://search?q=pub:Quindle"}));
 
     // Its OK sends the card away; then play leads on.
@@ -134,8 +137,10 @@ TEST_F(MainMenuTest, BothPairsOfEyesFollowTheFingerTheBoysFurther) {
 }
 
 TEST_F(MainMenuTest, MoreFunOpensTheMakersStorePageAndStays) {
-    h.tap(centreOf(menu->getMoreFunButton()));
-    h.tap(centreOf(menu->getMoreFunButton()));
+    for (int press = 0; press < 2; ++press) {
+        h.tap(centreOf(menu->getMoreFunButton()));
+        ASSERT_TRUE(test::passParentalGate(h)) << "press " << press;
+    }
     EXPECT_EQ(h.platform().openedUrls,
               (std::vector<std::string>{"market://search?q=pub:Quindle", "market://search?q=pub:Quindle"}));
 }

@@ -335,7 +335,7 @@ test("the engine's HTTP client and downloader over fetch keep the desktop's rule
 test("a finger on a page of another shape: the canvas letterboxed, links to the store and the web", async () => {
   const context = await browser.newContext({ viewport: { width: 1000, height: 800 }, hasTouch: true });
   const privacy = `${site}/privacy-page`;
-  const page = await openGame(context, { seed: SEED, ads: "off", "privacy-url": privacy });
+  const page = await openGame(context, { seed: SEED, ads: "off", "privacy-url": privacy, "parental-gate": "off" });
   // 2:3 in the middle of a wide page: 533 x 800 with bars left and right.
   const box = await page.locator("#canvas").boundingBox();
   assert.ok(Math.abs(box.height - 800) < 1 && Math.abs(box.width - 800 * 2 / 3) < 1, JSON.stringify(box));

@@ -1,9 +1,10 @@
 // Loads the game's Android library into a real JVM and checks it as the app would meet it: loading
 // starts the game; what the game sends reaches RecieveCppMessage unchanged, whatever the characters;
 // what Java sends reaches a callback on the main loop, emoji included; text that is not JSON is
-// reported on standard error; and without the app's helper class the library still loads.
+// reported on standard error; a link the game asks for reaches OpenURL only once its parental gate
+// has been passed; and without the app's helper class the library still loads.
 //
-//   java -cp CLASSES BridgeJvmTest LIBRARY HOOKS CLASSES_WITHOUT_HELPER
+//   java -cp CLASSES BridgeJvmTest LIBRARY HOOKS CLASSES_WITHOUT_HELPER ASSETS
 import com.Quindle.Tessaloo.AndroidNDKHelper;
 
 import java.io.ByteArrayOutputStream;
@@ -38,6 +39,7 @@ public final class BridgeJvmTest {
         checkIncoming();
         checkMalformed(args);
         checkWithoutHelper(args);
+        checkLinksWaitForTheGate(args[3]);
         TestHooks.shutdown();
         if (failures > 0) System.exit(1);
         System.out.println("all bridge checks passed");
@@ -85,6 +87,41 @@ public final class BridgeJvmTest {
             TestHooks.runFrames(3);
             check(TestHooks.seen().equals(c[1]), "sent " + c[0] + ", the callback saw '" + TestHooks.seen() + "'");
         }
+    }
+
+    // A store link asked for by the game stays in the game until a grown-up has tapped the gate's
+    // numbers in order; a wrong key or the X sends nothing; passed, the link reaches OpenURL once.
+    private static void checkLinksWaitForTheGate(String assets) {
+        List<String> opened = Collections.synchronizedList(new ArrayList<>());
+        AndroidNDKHelper.setLinkOpener(opened::add);
+        TestHooks.showScreen(assets);
+        String store = "market://details?id=com.Quindle.AppOne";
+
+        TestHooks.requestLink(store);
+        TestHooks.runFrames(30);
+        int[] q = TestHooks.gateQuestion();
+        check(q != null && q.length == 3, "no parental gate before the link");
+        if (q == null) return;
+        check(opened.isEmpty(), "opened before the gate: " + opened);
+        TestHooks.tapGate(q[0]);
+        TestHooks.tapGate(q[1]);
+        check(opened.isEmpty(), "opened after two of three numbers: " + opened);
+        TestHooks.tapGate(q[1]);  // the second number again: wrong
+        check(TestHooks.gateQuestion() == null, "a wrong number left the gate up");
+        TestHooks.requestLink(store);
+        TestHooks.tapGate(0);
+        check(TestHooks.gateQuestion() == null, "the X left the gate up");
+        TestHooks.runFrames(5);
+        check(opened.isEmpty(), "refused, yet opened: " + opened);
+
+        TestHooks.requestLink(store);
+        q = TestHooks.gateQuestion();
+        check(q != null, "no parental gate the third time");
+        if (q == null) return;
+        for (int digit : q) TestHooks.tapGate(digit);
+        TestHooks.runFrames(2);
+        check(opened.equals(List.of(store)), "passed, the app got " + opened);
+        AndroidNDKHelper.setLinkOpener(null);
     }
 
     private static String java() {

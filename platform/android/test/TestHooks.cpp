@@ -1,18 +1,25 @@
 // Hooks the JVM bridge tests drive the game library through: send a message out, run frames, read
-// back what a bridge callback registered here received, and ask whether loading started the game.
-// Built only into the test library.
+// back what a bridge callback registered here received, ask whether loading started the game, and
+// ask for a link and tap the parental gate that stands before it. Built only into the test library.
 #include <jansson.h>
 #include <jni.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "app/GameApp.h"
 #include "bridge/NDKHelper.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/Platform.h"
 #include "platform/android/AndroidJni.h"
+#include "scenes/base/ParentalGate.h"
 
 namespace {
 
@@ -77,4 +84,44 @@ extern "C" JNIEXPORT void JNICALL Java_TestHooks_shutdown(JNIEnv*, jclass) {
         gWaiter = nullptr;
     }
     tl::Director::getInstance()->mainLoop(1.0f / 60.0f);  // lets the pool drop this frame's objects
+}
+
+extern "C" JNIEXPORT void JNICALL Java_TestHooks_showScreen(JNIEnv* env, jclass, jstring dir) {
+    const std::optional<std::string> root = tl::utf8FromJava(env, dir);
+    auto& files = tl::FileUtils::instance();
+    if (root) files.setDefaultResourceRoot(*root);
+    for (const char* path : GameApp::kSearchPaths) files.addSearchPath(path);
+    tl::Director::getInstance()->runWithScene(tl::Scene::create());
+    tl::Director::getInstance()->mainLoop(1.0f / 60.0f);
+}
+
+extern "C" JNIEXPORT void JNICALL Java_TestHooks_requestLink(JNIEnv* env, jclass, jstring url) {
+    if (const std::optional<std::string> text = tl::utf8FromJava(env, url)) ParentalGate::openLink(*text);
+}
+
+extern "C" JNIEXPORT jintArray JNICALL Java_TestHooks_gateQuestion(JNIEnv* env, jclass) {
+    ParentalGate* gate = ParentalGate::shown();
+    if (!gate) return nullptr;
+    jint digits[3];
+    // As a grown-up reads them: the words' pictures ("gate/word7.png").
+    for (int i = 0; i < 3; ++i) {
+        const std::string& image = gate->getWord(i + 1)->getImageFile();
+        digits[i] = image.size() > 4 ? image[image.size() - 5] - '0' : 0;
+    }
+    jintArray out = env->NewIntArray(3);
+    if (out) env->SetIntArrayRegion(out, 0, 3, digits);
+    return out;
+}
+
+extern "C" JNIEXPORT void JNICALL Java_TestHooks_tapGate(JNIEnv*, jclass, jint digit) {
+    ParentalGate* gate = ParentalGate::shown();
+    if (!gate) return;
+    tl::Node* button = digit == 0 ? gate->getCloseButton() : gate->getKey(digit);
+    if (!button || !button->getParent()) return;
+    const tl::Size size = button->getContentSize();
+    const tl::Vec2 centre = button->convertToWorldSpace({size.width / 2, size.height / 2});
+    auto& events = tl::EventDispatcher::instance();
+    events.dispatchTouch(tl::TouchPhase::Began, 0, centre);
+    tl::Director::getInstance()->mainLoop(1.0f / 60.0f);
+    events.dispatchTouch(tl::TouchPhase::Ended, 0, centre);
 }

@@ -13,4 +13,12 @@ final class TestHooks {
     // Whether loading the library created the game's application object.
     static native boolean appStarted();
     static native void shutdown();
+    // A bare screen running, with the game's assets under `dir`, for what has to be on a screen.
+    static native void showScreen(String dir);
+    // A link as a button of the game asks for one: through the parental gate.
+    static native void requestLink(String url);
+    // The digits the gate's words spell out, in order; null when no gate is up.
+    static native int[] gateQuestion();
+    // A tap on the gate's key of that digit, or on its X (0).
+    static native void tapGate(int digit);
 }
