@@ -102,7 +102,7 @@ struct Play {
 struct Step {
     const char* name;
     double after;  // seconds after the step before: a timed step happens then, a tap is made then
-    std::function<Vec2(Play&)> tap = nullptr;
+    std::function<Node*(Play&)> tap = nullptr;  // what is tapped, at its middle
     std::vector<std::string> heard = {};        // what the step plays, in order (see Play::heard)
     std::function<bool(Play&)> begun = nullptr;  // not yet just before the step, true just after
     std::function<void(Play&)> check = nullptr;  // the step's values, just after it
@@ -129,7 +129,9 @@ void walk(Play& p, const std::vector<Step>& steps) {
         }
         if (step.tap) {
             p.stepTo(at);
-            p.h.tap(step.tap(p));
+            Node* target = step.tap(p);
+            ASSERT_NE(target, nullptr) << "nothing to tap";
+            p.h.tap(centreOf(target));
             p.frame += 1;
             anchor = at;
             since = 0;
@@ -144,8 +146,11 @@ void walk(Play& p, const std::vector<Step>& steps) {
         if (step.begun) {
             EXPECT_TRUE(step.begun(p)) << "not begun at its time";
         }
+        // Once the chain has gone another way the later steps mean nothing (and their nodes may
+        // not be there): the first step that differs is the one to read.
+        if (::testing::Test::HasFailure()) return;
         if (step.check) step.check(p);
-        if (::testing::Test::HasFatalFailure()) return;
+        if (::testing::Test::HasFailure()) return;
     }
 }
 
@@ -231,7 +236,7 @@ const std::vector<Step> kDressRack = {
      .check = [](Play& p) { EXPECT_NEAR(p.scene->getBook()->getScale(), 1.1, 0.01); }},
     {.name = "a tap on the book",
      .after = 0.1,
-     .tap = [](Play& p) { return centreOf(p.scene->getBook()); },
+     .tap = [](Play& p) -> Node* { return p.scene->getBook(); },
      .heard = {"sounds/selection.mp3"},
      .check =
          [](Play& p) {
@@ -310,6 +315,8 @@ const std::vector<Step> kDressRack = {
                                       {90.3f, 470.7f}, {162.7f, 464}, {211.7f, 452.7f}};
              for (int k = 1; k <= 6; ++k) {
                  SCOPED_TRACE(k);
+                 ASSERT_NE(p.scene->getHanger(k), nullptr);
+                 ASSERT_NE(p.scene->getDress(k), nullptr);
                  expectAt(p.scene->getHanger(k), hangers[k - 1]);
                  EXPECT_EQ(p.scene->getHanger(k)->getLocalZOrder(), 2);
                  expectAt(p.scene->getDress(k), dresses[k - 1]);
@@ -328,7 +335,7 @@ const std::vector<Step> kDressRack = {
 
     {.name = "a tap on dress 1",
      .after = 0.5,
-     .tap = [](Play& p) { return centreOf(p.scene->getDress(1)); },
+     .tap = [](Play& p) -> Node* { return p.scene->getDress(1); },
      .heard = {"sounds/playing-on-dress.mp3"},
      .check =
          [](Play& p) {
@@ -356,7 +363,7 @@ const std::vector<Step> kDressRack = {
 
     {.name = "a tap on dress 2",
      .after = 0.5,
-     .tap = [](Play& p) { return centreOf(p.scene->getDress(2)); },
+     .tap = [](Play& p) -> Node* { return p.scene->getDress(2); },
      .heard = {"sounds/playing-on-dress.mp3"},
      .check = [](Play& p) { expectHandAt(p.scene->getPointerHand(), {186, 828}, false); }},
     {.name = "dress 2: she speaks",
@@ -379,7 +386,7 @@ const std::vector<Step> kDressRack = {
 
     {.name = "a tap on dress 3",
      .after = 0.5,
-     .tap = [](Play& p) { return centreOf(p.scene->getDress(3)); },
+     .tap = [](Play& p) -> Node* { return p.scene->getDress(3); },
      .heard = {"sounds/playing-on-dress.mp3"},
      .check = [](Play& p) { expectHandAt(p.scene->getPointerHand(), {146, 828}, false); }},
     {.name = "dress 3: she speaks, line 3",
@@ -465,7 +472,7 @@ TEST_F(DressRackTest, TapsThatAreNotWelcomeOnlyMoveTheEyeAndTheSparkle) {
 // Leaving stops every timer of the screen at the press (the walks, the popups' steps, the voice
 // line), then the press is heard; the level map follows.
 TEST_F(DressRackTest, LeavingStopsEveryTimerOfTheScreenAtThePress) {
-    throughTheBook();
+    ASSERT_NO_FATAL_FAILURE(throughTheBook());
     h.tap(centreOf(scene->getDress(1)));
     h.advance(2);  // she is speaking
     ASSERT_GT(scene->getNumberOfRunningActions(), 0u);

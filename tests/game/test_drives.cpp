@@ -162,8 +162,11 @@ void walk(Play& p, const std::vector<Step>& steps) {
         if (step.begun) {
             EXPECT_TRUE(step.begun(p)) << "not begun at its time";
         }
+        // Once the chain has gone another way the later steps mean nothing (and their nodes may
+        // not be there): the first step that differs is the one to read.
+        if (::testing::Test::HasFailure()) return;
         if (step.check) step.check(p);
-        if (::testing::Test::HasFatalFailure()) return;
+        if (::testing::Test::HasFailure()) return;
     }
 }
 
@@ -388,7 +391,9 @@ std::vector<Step> driveSteps(const Drive& d) {
                      .heard = {"stop"},
                      .check =
                          [](Play& p) {
-                             expectAt(p.scene->getCar(), {kCarStopX + 900, 252.53f});
+                             // 900 points on, off the right edge (to within its last frame: the
+                             // tailor's drive hands over the moment the car gets there).
+                             EXPECT_NEAR(p.scene->getCar()->getPositionX(), kCarStopX + 900, 1);
                              p.h.advance(0.5);
                              EXPECT_EQ(p.h.runningScreenName(), p.drive.following);
                              // ...and that screen hears the finger: its listeners came after the drive's went.

@@ -96,7 +96,7 @@ struct Play {
 struct Step {
     const char* name;
     double after;  // seconds after the step before: a timed step happens then, a tap is made then
-    std::function<Vec2(Play&)> tap = nullptr;
+    std::function<Node*(Play&)> tap = nullptr;  // what is tapped, at its middle
     std::vector<std::string> heard = {};        // what the step plays, in order (see Play::heard)
     std::function<bool(Play&)> begun = nullptr;  // not yet just before the step, true just after
     std::function<void(Play&)> check = nullptr;  // the step's values, just after it
@@ -122,7 +122,9 @@ void walk(Play& p, const std::vector<Step>& steps) {
         }
         if (step.tap) {
             p.stepTo(at);
-            p.h.tap(step.tap(p));
+            Node* target = step.tap(p);
+            ASSERT_NE(target, nullptr) << "nothing to tap";
+            p.h.tap(centreOf(target));
             p.frame += 1;
             anchor = at;
             since = 0;
@@ -135,8 +137,11 @@ void walk(Play& p, const std::vector<Step>& steps) {
         if (step.begun) {
             EXPECT_TRUE(step.begun(p)) << "not begun at its time";
         }
+        // Once the chain has gone another way the later steps mean nothing (and their nodes may
+        // not be there): the first step that differs is the one to read.
+        if (::testing::Test::HasFailure()) return;
         if (step.check) step.check(p);
-        if (::testing::Test::HasFatalFailure()) return;
+        if (::testing::Test::HasFailure()) return;
     }
 }
 
@@ -213,7 +218,7 @@ const std::vector<Step> kTailor = {
      .check = [](Play& p) { EXPECT_NEAR(p.scene->getMeasuringButton()->getScale(), 1.1, 0.01); }},
     {.name = "a tap on the measuring button",
      .after = 0.1,
-     .tap = [](Play& p) { return centreOf(p.scene->getMeasuringButton()); },
+     .tap = [](Play& p) -> Node* { return p.scene->getMeasuringButton(); },
      .heard = {"stop", "sounds/selection.mp3"},
      .check =
          [](Play& p) {
@@ -238,7 +243,7 @@ const std::vector<Step> kTailor = {
      .check = [](Play& p) { EXPECT_NEAR(p.scene->getSmallTape()->getScale(), 1.1, 0.01); }},
     {.name = "a tap on the small tape",
      .after = 0.1,
-     .tap = [](Play& p) { return centreOf(p.scene->getSmallTape()); },
+     .tap = [](Play& p) -> Node* { return p.scene->getSmallTape(); },
      .heard = {"sounds/selection.mp3"},
      .check =
          [](Play& p) {
@@ -436,7 +441,7 @@ TEST_F(TailorTest, NextBeforeAnyMeasuringGoesToTheDriveToTheCakeShop) {
 }
 
 TEST_F(TailorTest, ASecondDressReplacesTheFirst) {
-    throughTheMeasuring();
+    ASSERT_NO_FATAL_FAILURE(throughTheMeasuring());
     putOn(1, 2);
     putOn(1, 5);
     EXPECT_EQ(appliedCount(1), 1);
@@ -447,7 +452,7 @@ TEST_F(TailorTest, ASecondDressReplacesTheFirst) {
 }
 
 TEST_F(TailorTest, AllFourCategoriesAreShownAtOnce) {
-    throughTheMeasuring();
+    ASSERT_NO_FATAL_FAILURE(throughTheMeasuring());
     // The band before the dress: it stays in front of the dress that comes after it.
     putOn(3, 6);
     putOn(2, 1);
@@ -481,7 +486,7 @@ TEST_F(TailorTest, AllFourCategoriesAreShownAtOnce) {
 }
 
 TEST_F(TailorTest, TheDefaultDressGoesWithTheFirstDressForGood) {
-    throughTheMeasuring();
+    ASSERT_NO_FATAL_FAILURE(throughTheMeasuring());
     putOn(3, 1);
     EXPECT_TRUE(isShown(scene->getDefaultDress())) << "a band alone leaves the mannequin's dress on";
     putOn(1, 1);
