@@ -34,6 +34,12 @@ public:
     tl::Node* getSceneRoot() const { return sceneRoot; }
     tl::Node* getSpeechPopup() const { return speechPopup; }
     tl::ProgressBar* getPopupLine(int i) const { return i >= 0 && i < 3 ? popupLines[i] : nullptr; }
+    tl::Timeline* getSceneTimeline() const { return sceneTimeline; }
+    tl::Timeline* getPrincessTimeline() const { return princessTimeline; }
+    tl::Timeline* getSpeechTimeline() const { return speechTimeline; }
+    // Part k (1-3) of the car: 2 is the front wheel, 3 the rear one.
+    tl::Sprite* getCarPart(int k) const { return k >= 1 && k <= 3 ? carParts[k - 1] : nullptr; }
+    tl::ParticleSystem* getSmoke() const { return smoke; }
 
     bool onTouchBegan(tl::Touch* touch, tl::Event* event) override;
 

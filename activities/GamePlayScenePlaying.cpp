@@ -45,7 +45,8 @@ void GamePlayScenePlaying::addContent() {
     sceneRoot = placeFile(this, "playingScence.csb", {320, 480}, 0);
     if (sceneRoot) {
         sceneRoot->setAnchorPoint({0.5f, 0.5f});
-        if (Timeline* flowers = runTimeline(sceneRoot, "playingScence.csb")) flowers->play("FlowerAnimation", true);
+        sceneTimeline = runTimeline(sceneRoot, "playingScence.csb");
+        if (sceneTimeline) sceneTimeline->play("FlowerAnimation", true);
         mainButterfly = findByPath(sceneRoot, "bg/ButterFlyc/ButterFly");
         rackBackground = findByPath(sceneRoot, "bg1");
     }

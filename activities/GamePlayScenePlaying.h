@@ -34,6 +34,12 @@ public:
     tl::ProgressBar* getDressLine(int k) const { return k >= 1 && k <= 5 ? dressLines[k - 1] : nullptr; }
     tl::ProgressBar* getBoyLine(int k) const { return k >= 1 && k <= 4 ? boyLines[k - 1] : nullptr; }
     tl::Node* getRackBackground() const { return rackBackground; }
+    tl::Sprite* getHanger(int k) const { return k >= 1 && k <= 6 ? hangers[k - 1] : nullptr; }
+    tl::Node* getSceneRoot() const { return sceneRoot; }
+    tl::Timeline* getSceneTimeline() const { return sceneTimeline; }
+    tl::Timeline* getGirlTimeline() const { return girlTimeline; }
+    tl::Timeline* getBoyPopupTimeline() const { return boyPopupTimeline; }
+    tl::Timeline* getDressPopupTimeline() const { return dressPopupTimeline; }
 
 private:
     void boyArrives();
@@ -44,6 +50,7 @@ private:
 
     // Not owned: all in this layer's tree.
     tl::Node* sceneRoot = nullptr;
+    tl::Timeline* sceneTimeline = nullptr;
     tl::Node* rackBackground = nullptr;
     tl::Node* mainButterfly = nullptr;
     tl::ProgressBar* boyLines[4] = {};

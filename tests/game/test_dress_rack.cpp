@@ -1,15 +1,25 @@
-// The dress rack: the assistant and his book, the rack that comes in, the three dresses in order and
-// the level-up panel, with the timings a child sees; the eye that follows the finger.
+// The dress rack, step by step as a child plays it: the assistant walks in and his book pulses, his
+// speech popup writes its four lines, he and the princess walk out, the rack comes in and the three
+// dresses are answered one after another until the level-up panel; each step at its time, with its
+// sounds, clips and places. Then the taps that must do nothing, leaving, and the eye that follows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "activities/GamePlayScenePlaying.h"
+#include "activities/LevelUp.h"
 #include "common/SettingsKeys.h"
+#include "engine/editor/Timeline.h"
+#include "engine/media/Audio.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/ProgressBar.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/store/Settings.h"
-#include "activities/LevelUp.h"
 #include "support/Harness.h"
 
 using namespace tl;
@@ -17,89 +27,466 @@ using test::centreOf;
 
 namespace {
 
+// --- Looking at the running screen -------------------------------------------------------------------
+
+void expectAt(const Node* node, Vec2 at) {
+    ASSERT_NE(node, nullptr);
+    EXPECT_NEAR(node->getPositionX(), at.x, 0.01) << "x";
+    EXPECT_NEAR(node->getPositionY(), at.y, 0.01) << "y";
+}
+
+// The pointer hand bobs up and down by 5 points about where it was put.
+void expectHandAt(const Node* hand, Vec2 at, bool shown) {
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(hand->isVisible(), shown);
+    EXPECT_NEAR(hand->getPositionX(), at.x, 0.01);
+    EXPECT_NEAR(hand->getPositionY(), at.y, 5.01);
+}
+
+// The named clip has just begun (its first frames) and runs.
+bool begins(const Timeline* timeline, const char* clip) {
+    if (!timeline || !timeline->isPlaying()) return false;
+    const Timeline::Animation* range = timeline->findAnimation(clip);
+    return range && timeline->getCurrentFrame() >= range->start && timeline->getCurrentFrame() <= range->start + 3;
+}
+
+float percent(ProgressBar* line) { return line ? line->getPercentage() : -1; }
+
+MenuItem* soundButton(ActivityScene* scene) {
+    for (Node* child : scene->getMenu()->getChildren())
+        if (child != scene->getHomeItem() && child != scene->getNextItem()) return dynamic_cast<MenuItem*>(child);
+    return nullptr;
+}
+
+LevelUp* levelUpPanel(Node* scene) {
+    for (Node* child : scene->getChildren())
+        if (auto* panel = dynamic_cast<LevelUp*>(child)) return panel;
+    return nullptr;
+}
+
+// --- Walking a table of steps --------------------------------------------------------------------------
+
+// The screen being played, with the clock of the walk.
+struct Play {
+    test::Harness& h;
+    GamePlayScenePlaying* scene;
+    int frame = 1;        // frames since the screen was built (showing it runs the first)
+    size_t heardMark = 0; // audio events already looked at
+    int heldFrame = -1;   // a clip's frame one step remembers for a later one
+
+    void stepTo(int f) {
+        if (f > frame) h.step(f - frame);
+        frame = std::max(frame, f);
+    }
+    // What was heard since the last look, in order: "stop" when every effect was stopped, else the
+    // asset's name, with " looped" for a loop. The voice line every five seconds is left out.
+    std::vector<std::string> heard() {
+        const std::string probe = "sounds/selection.mp3";
+        const std::string full = AudioEngine::resolve(probe);
+        const std::string root = full.substr(0, full.size() - probe.size());
+        std::vector<std::string> out;
+        const auto& events = h.audio().events();
+        for (size_t i = heardMark; i < events.size(); ++i) {
+            const RecordingAudio::Event& e = events[i];
+            if (e.kind == RecordingAudio::Kind::StopAllEffects) out.push_back("stop");
+            if (e.kind != RecordingAudio::Kind::EffectPlay) continue;
+            std::string name = e.path.starts_with(root) ? e.path.substr(root.size()) : e.path;
+            if (name.starts_with("sounds/expressionSound/")) continue;
+            out.push_back(name + (e.loop ? " looped" : ""));
+        }
+        heardMark = events.size();
+        return out;
+    }
+};
+
+struct Step {
+    const char* name;
+    double after;  // seconds after the step before: a timed step happens then, a tap is made then
+    std::function<Node*(Play&)> tap = nullptr;  // what is tapped, at its middle
+    std::vector<std::string> heard = {};        // what the step plays, in order (see Play::heard)
+    std::function<bool(Play&)> begun = nullptr;  // not yet just before the step, true just after
+    std::function<void(Play&)> check = nullptr;  // the step's values, just after it
+    bool thenOthers = false;                     // the level-up panel's own sounds follow
+};
+
+// A timed step is looked at two frames before its time (nothing of it yet) and two frames after
+// (all of it); a step that only looks at things on their way is looked at at its very time. Times
+// count from the tap before, or from the start.
+void walk(Play& p, const std::vector<Step>& steps) {
+    int anchor = 0;
+    double since = 0;
+    constexpr int kSlack = 2;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        since += step.after;
+        const int at = anchor + static_cast<int>(std::lround(since * 60));
+        if (at - kSlack > p.frame) {
+            p.stepTo(at - kSlack);
+            EXPECT_EQ(p.heard(), std::vector<std::string>{}) << "heard before its time";
+            if (step.begun) {
+                EXPECT_FALSE(step.begun(p)) << "begun before its time";
+            }
+        }
+        if (step.tap) {
+            p.stepTo(at);
+            Node* target = step.tap(p);
+            ASSERT_NE(target, nullptr) << "nothing to tap";
+            p.h.tap(centreOf(target));
+            p.frame += 1;
+            anchor = at;
+            since = 0;
+        } else if (step.heard.empty() && !step.begun) {
+            p.stepTo(at);  // a look at things on their way: at the very time
+        } else {
+            p.stepTo(at + kSlack);
+        }
+        std::vector<std::string> heard = p.heard();
+        if (step.thenOthers && heard.size() > step.heard.size()) heard.resize(step.heard.size());
+        EXPECT_EQ(heard, step.heard);
+        if (step.begun) {
+            EXPECT_TRUE(step.begun(p)) << "not begun at its time";
+        }
+        // Once the chain has gone another way the later steps mean nothing (and their nodes may
+        // not be there): the first step that differs is the one to read.
+        if (::testing::Test::HasFailure()) return;
+        if (step.check) step.check(p);
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
+// --- The dress rack ----------------------------------------------------------------------------------
+
+constexpr Vec2 kPopupUp{48.48f, 996.25f};
+constexpr Vec2 kPopupDown{35.5f, 291.74f};
+
+void theDressPopupSpeaks(Play& p) {
+    expectAt(p.scene->getDressPopup(), kPopupDown);
+    EXPECT_TRUE(begins(p.scene->getDressPopupTimeline(), "lipAnimation"));
+}
+
+void herLipsStop(Play& p) {
+    EXPECT_FALSE(p.scene->getDressPopupTimeline()->isPlaying());
+    EXPECT_EQ(p.scene->getDressPopupTimeline()->getCurrentFrame(), 0);
+}
+
+// A quarter of the way up after its 1 s wait: a straight move, not eased.
+void theDressPopupGoesStraightUp(Play& p) {
+    expectAt(p.scene->getDressPopup(), {35.5f + (48.48f - 35.5f) * 0.25f, 291.74f + (996.25f - 291.74f) * 0.25f});
+}
+
+const std::vector<Step> kDressRack = {
+    {.name = "the shop opens with the butterflies' sounds",
+     .after = 0,
+     .heard = {"sounds/merge-with-bg.mp3 looped", "sounds/butterfly-move.mp3 looped", "sounds/playingstart.mp3"},
+     .check =
+         [](Play& p) {
+             GamePlayScenePlaying* s = p.scene;
+             expectAt(s->getSceneRoot(), {320, 480});
+             EXPECT_EQ(s->getSceneRoot()->getAnchorPoint(), Vec2(0.5f, 0.5f));
+             EXPECT_EQ(s->getSceneRoot()->getLocalZOrder(), 0);
+             EXPECT_TRUE(begins(s->getSceneTimeline(), "FlowerAnimation"));
+             for (Node* popup : {s->getBoyPopup(), s->getDressPopup()}) {
+                 expectAt(popup, kPopupUp);
+                 EXPECT_EQ(popup->getLocalZOrder(), 5);
+             }
+             expectAt(s->getBoy(), {1200, 488});
+             EXPECT_EQ(s->getBoy()->getLocalZOrder(), 1);
+             expectAt(s->getBook(), {13.5f, 452});
+             EXPECT_EQ(s->getBook()->getParent(), s->getBoy());
+             expectAt(s->getGirl(), {156, 539.74f});
+             EXPECT_FLOAT_EQ(s->getGirl()->getScale(), 0.3f);
+             EXPECT_TRUE(begins(s->getGirlTimeline(), "NewHandAnimation"));
+             expectHandAt(s->getPointerHand(), {70, 828}, false);
+             EXPECT_EQ(s->getPointerHand()->getLocalZOrder(), 8);
+             EXPECT_FALSE(s->getRackBackground()->isVisible());
+             expectAt(s->getBurst(), {320, 480});
+             EXPECT_FALSE(s->getBurst()->isActive());
+             EXPECT_FALSE(s->isBookArmed());
+             for (int k = 1; k <= 4; ++k) {
+                 EXPECT_FLOAT_EQ(percent(s->getBoyLine(k)), 0) << k;
+                 EXPECT_EQ(s->getBoyLine(k)->getParent(), s->getBoyPopup());
+             }
+             for (int k = 1; k <= 5; ++k) EXPECT_FLOAT_EQ(percent(s->getDressLine(k)), 0) << k;
+             expectAt(s->getBoyLine(1), {365.3f, 149.3f});
+             expectAt(s->getBoyLine(4), {344, 52.7f});
+             expectAt(s->getDressLine(1), {375.83f, 121.82f});
+             expectAt(s->getDressLine(5), {370.64f, 60.91f});
+             expectAt(s->getHomeItem(), {80, 104});
+             expectAt(s->getNextItem(), {550, 104});
+             expectAt(soundButton(s), {200, 104});
+             EXPECT_EQ(s->getMenu()->getLocalZOrder(), 6);
+         }},
+    {.name = "the assistant sets off", .after = 1, .begun = [](Play& p) { return p.scene->getBoy()->getPositionX() < 1199; }},
+    {.name = "half-way in, walking evenly",
+     .after = 0.5,
+     .check = [](Play& p) { expectAt(p.scene->getBoy(), {1200 - (1200 - 518) * 0.5f, 488}); }},
+    {.name = "the assistant is there with his book",
+     .after = 0.5,
+     .heard = {"stop", "sounds/when-employee-come.mp3"},
+     .begun = [](Play& p) { return p.scene->isBookArmed(); },
+     .check =
+         [](Play& p) {
+             expectAt(p.scene->getBoy(), {518, 488});
+             EXPECT_GT(p.scene->getBook()->getNumberOfRunningActions(), 0u) << "the book pulses";
+             for (const auto& [id, effect] : p.h.audio().playingEffects())
+                 EXPECT_FALSE(effect.loop) << effect.path << ": the butterflies' loops end with the stop";
+         }},
+    {.name = "the book swells",
+     .after = 0.6,
+     .check = [](Play& p) { EXPECT_NEAR(p.scene->getBook()->getScale(), 1.1, 0.01); }},
+    {.name = "a tap on the book",
+     .after = 0.1,
+     .tap = [](Play& p) -> Node* { return p.scene->getBook(); },
+     .heard = {"sounds/selection.mp3"},
+     .check =
+         [](Play& p) {
+             EXPECT_FALSE(p.scene->isBookArmed());
+             EXPECT_EQ(p.scene->getBook()->getNumberOfRunningActions(), 0u) << "its pulse is over";
+             EXPECT_FLOAT_EQ(p.scene->getBook()->getScale(), 1);
+             EXPECT_EQ(p.scene->getBook()->getColor(), Color3B(255, 255, 255));
+         }},
+    {.name = "his popup comes down in 1 s",
+     .after = 1,
+     .check =
+         [](Play& p) {
+             expectAt(p.scene->getBoyPopup(), kPopupDown);
+             EXPECT_TRUE(p.scene->getGirlTimeline()->isPlaying()) << "her wave loops";
+             EXPECT_TRUE(p.scene->getSceneTimeline()->isPlaying()) << "the flowers loop";
+         }},
+    {.name = "he speaks, line 1",
+     .after = 0.5,
+     .heard = {"sounds/playingprince-popup.mp3"},
+     .begun = [](Play& p) { return percent(p.scene->getBoyLine(1)) > 0; },
+     .check =
+         [](Play& p) {
+             EXPECT_TRUE(begins(p.scene->getBoyPopupTimeline(), "lipsAnimation"));
+             EXPECT_FLOAT_EQ(percent(p.scene->getBoyLine(2)), 0);
+         }},
+    {.name = "line 1 written in 2 s",
+     .after = 2,
+     .check = [](Play& p) { EXPECT_FLOAT_EQ(percent(p.scene->getBoyLine(1)), 100); }},
+    {.name = "line 2",
+     .after = 0.5,
+     .begun = [](Play& p) { return percent(p.scene->getBoyLine(2)) > 0; },
+     .check = [](Play& p) { EXPECT_TRUE(p.scene->getBoyPopupTimeline()->isPlaying()) << "his lips loop"; }},
+    {.name = "line 3",
+     .after = 2,
+     .begun = [](Play& p) { return percent(p.scene->getBoyLine(3)) > 0; },
+     .check = [](Play& p) { EXPECT_FLOAT_EQ(percent(p.scene->getBoyLine(2)), 100); }},
+    {.name = "line 4",
+     .after = 2,
+     .begun = [](Play& p) { return percent(p.scene->getBoyLine(4)) > 0; },
+     .check = [](Play& p) { EXPECT_FLOAT_EQ(percent(p.scene->getBoyLine(3)), 100); }},
+    {.name = "he has said it all",
+     .after = 2,
+     .heard = {"stop"},
+     .check =
+         [](Play& p) {
+             EXPECT_FLOAT_EQ(percent(p.scene->getBoyLine(4)), 100);
+             p.heldFrame = p.scene->getBoyPopupTimeline()->getCurrentFrame();
+         }},
+    {.name = "his popup goes up after 1 s, elastic",
+     .after = 1.25,
+     .check =
+         [](Play& p) {
+             EXPECT_EQ(p.scene->getBoyPopupTimeline()->getCurrentFrame(), p.heldFrame) << "his lips have stopped";
+             EXPECT_LT(p.scene->getBoyPopup()->getPositionY(), 320) << "an elastic start barely moves it";
+         }},
+    {.name = "he walks out to the right",
+     .after = 0.75,
+     .begun = [](Play& p) { return p.scene->getBoy()->getPositionX() > 518.01; },
+     .check = [](Play& p) { expectAt(p.scene->getBoyPopup(), kPopupUp); }},
+    {.name = "she walks out to the left",
+     .after = 1.5,
+     .begun = [](Play& p) { return p.scene->getGirl()->getPositionX() < 155.99; },
+     .check = [](Play& p) { expectAt(p.scene->getBoy(), {1118, 488}); }},
+    {.name = "she waits behind the right edge",
+     .after = 1,
+     .begun = [](Play& p) { return std::abs(p.scene->getGirl()->getPositionX() - 1100) < 0.01; },
+     .check = [](Play& p) { expectAt(p.scene->getGirl(), {1100, 539.74f}); }},
+    {.name = "the rack comes in and she comes back",
+     .after = 1.5,
+     .begun = [](Play& p) { return p.scene->getRackBackground()->isVisible(); },
+     .check =
+         [](Play& p) {
+             const Vec2 hangers[6] = {{83.3f, 876.7f}, {147.3f, 876.7f}, {210.7f, 876.7f},
+                                      {93.3f, 586.7f}, {152.7f, 586.7f}, {220.7f, 586.7f}};
+             const Vec2 dresses[6] = {{74.5f, 760}, {148, 755.3f}, {218.7f, 768},
+                                      {90.3f, 470.7f}, {162.7f, 464}, {211.7f, 452.7f}};
+             for (int k = 1; k <= 6; ++k) {
+                 SCOPED_TRACE(k);
+                 ASSERT_NE(p.scene->getHanger(k), nullptr);
+                 ASSERT_NE(p.scene->getDress(k), nullptr);
+                 expectAt(p.scene->getHanger(k), hangers[k - 1]);
+                 EXPECT_EQ(p.scene->getHanger(k)->getLocalZOrder(), 2);
+                 expectAt(p.scene->getDress(k), dresses[k - 1]);
+                 EXPECT_EQ(p.scene->getDress(k)->getLocalZOrder(), 3);
+             }
+             EXPECT_LT(p.scene->getGirl()->getPositionX(), 1100);
+         }},
+    {.name = "dress 1 is ready",
+     .after = 1,
+     .begun = [](Play& p) { return p.scene->isDressArmed(1); },
+     .check =
+         [](Play& p) {
+             expectHandAt(p.scene->getPointerHand(), {70, 828}, true);
+             expectAt(p.scene->getGirl(), {500, 539.74f});
+         }},
+
+    {.name = "a tap on dress 1",
+     .after = 0.5,
+     .tap = [](Play& p) -> Node* { return p.scene->getDress(1); },
+     .heard = {"sounds/playing-on-dress.mp3"},
+     .check =
+         [](Play& p) {
+             EXPECT_FALSE(p.scene->isDressArmed(1));
+             expectHandAt(p.scene->getPointerHand(), {146, 828}, false);
+         }},
+    {.name = "dress 1: she speaks",
+     .after = 1,
+     .heard = {"sounds/dress-popup1.mp3"},
+     .begun = [](Play& p) { return percent(p.scene->getDressLine(1)) > 0; },
+     .check = theDressPopupSpeaks},
+    {.name = "dress 1: her lips stop", .after = 2.5, .begun = [](Play& p) { return !p.scene->getDressPopupTimeline()->isPlaying(); },
+     .check = herLipsStop},
+    {.name = "dress 1: her popup goes up", .after = 1.25, .check = theDressPopupGoesStraightUp},
+    {.name = "dress 2 is ready",
+     .after = 0.75,
+     .begun = [](Play& p) { return p.scene->isDressArmed(2); },
+     .check =
+         [](Play& p) {
+             EXPECT_FLOAT_EQ(percent(p.scene->getDressLine(1)), 0) << "line 1 is rubbed out for the next";
+             EXPECT_TRUE(p.scene->getBurst()->isActive());
+             expectHandAt(p.scene->getPointerHand(), {146, 828}, true);
+             expectAt(p.scene->getDressPopup(), kPopupUp);
+         }},
+
+    {.name = "a tap on dress 2",
+     .after = 0.5,
+     .tap = [](Play& p) -> Node* { return p.scene->getDress(2); },
+     .heard = {"sounds/playing-on-dress.mp3"},
+     .check = [](Play& p) { expectHandAt(p.scene->getPointerHand(), {186, 828}, false); }},
+    {.name = "dress 2: she speaks",
+     .after = 1,
+     .heard = {"sounds/dress-popup2.mp3"},
+     .begun = [](Play& p) { return percent(p.scene->getDressLine(2)) > 0; },
+     .check = theDressPopupSpeaks},
+    {.name = "dress 2: her lips stop", .after = 2.5, .begun = [](Play& p) { return !p.scene->getDressPopupTimeline()->isPlaying(); },
+     .check = herLipsStop},
+    {.name = "dress 2: her popup goes up", .after = 1.25, .check = theDressPopupGoesStraightUp},
+    {.name = "dress 3 is ready",
+     .after = 0.75,
+     .begun = [](Play& p) { return p.scene->isDressArmed(3); },
+     .check =
+         [](Play& p) {
+             EXPECT_FLOAT_EQ(percent(p.scene->getDressLine(2)), 0);
+             EXPECT_TRUE(p.scene->getBurst()->isActive());
+             expectHandAt(p.scene->getPointerHand(), {186, 828}, true);
+         }},
+
+    {.name = "a tap on dress 3",
+     .after = 0.5,
+     .tap = [](Play& p) -> Node* { return p.scene->getDress(3); },
+     .heard = {"sounds/playing-on-dress.mp3"},
+     .check = [](Play& p) { expectHandAt(p.scene->getPointerHand(), {146, 828}, false); }},
+    {.name = "dress 3: she speaks, line 3",
+     .after = 1,
+     .heard = {"sounds/dress-popup3.mp3"},
+     .begun = [](Play& p) { return percent(p.scene->getDressLine(3)) > 0; },
+     .check = theDressPopupSpeaks},
+    {.name = "dress 3: line 4",
+     .after = 2.5,
+     .begun = [](Play& p) { return percent(p.scene->getDressLine(4)) > 0; },
+     .check = [](Play& p) { EXPECT_FLOAT_EQ(percent(p.scene->getDressLine(3)), 100); }},
+    {.name = "dress 3: line 5",
+     .after = 2,
+     .begun = [](Play& p) { return percent(p.scene->getDressLine(5)) > 0; },
+     .check = [](Play& p) { EXPECT_FLOAT_EQ(percent(p.scene->getDressLine(4)), 100); }},
+    {.name = "dress 3: her lips stop", .after = 2, .begun = [](Play& p) { return !p.scene->getDressPopupTimeline()->isPlaying(); },
+     .check = herLipsStop},
+    {.name = "the level-up panel for level 1",
+     .after = 2,
+     .begun = [](Play& p) { return levelUpPanel(p.scene) != nullptr; },
+     .check =
+         [](Play& p) {
+             LevelUp* panel = levelUpPanel(p.scene);
+             EXPECT_EQ(panel->getLevel(), 1);
+             EXPECT_EQ(panel->getLocalZOrder(), 20);
+             EXPECT_TRUE(p.scene->getBurst()->isActive());
+             for (int k : {3, 4, 5}) EXPECT_FLOAT_EQ(percent(p.scene->getDressLine(k)), 100) << k;
+             for (int k : {1, 2}) EXPECT_FLOAT_EQ(percent(p.scene->getDressLine(k)), 0) << k;
+         },
+     .thenOthers = true},
+};
+
 class DressRackTest : public ::testing::Test {
 protected:
     void SetUp() override {
         h.launch();
+        h.audio().clear();
         h.show(GamePlayScenePlaying::createScene());
         scene = h.runningLayer<GamePlayScenePlaying>();
         ASSERT_NE(scene, nullptr);
-    }
-    LevelUp* levelUpPanel() {
-        for (Node* child : scene->getChildren())
-            if (auto* panel = dynamic_cast<LevelUp*>(child)) return panel;
-        return nullptr;
     }
     // Taps the book once it is ready and waits until the rack is in and dress 1 is armed.
     void throughTheBook() {
         h.advance(2.1);
         h.tap(centreOf(scene->getBook()));
         h.advance(17.1);
+        ASSERT_TRUE(scene->isDressArmed(1));
     }
     test::Harness h;
     GamePlayScenePlaying* scene = nullptr;
 };
 
-TEST_F(DressRackTest, TheAssistantArrivesAndTheBookIsReadyAtTwoSeconds) {
+TEST_F(DressRackTest, EveryStepAtItsTimeWithItsSoundsClipsAndPlaces) {
     EXPECT_EQ(h.countLog("missing asset"), 0u);
+    Play play{h, scene};
+    walk(play, kDressRack);
+}
+
+TEST_F(DressRackTest, TapsThatAreNotWelcomeOnlyMoveTheEyeAndTheSparkle) {
+    // The book before the assistant has arrived.
     h.advance(1.9);
-    EXPECT_FALSE(scene->isBookArmed());
-    // An early tap on the book does nothing but move the eye and the sparkle.
     h.tap(centreOf(scene->getBook()));
+    EXPECT_EQ(h.audio().effectsStarted("sounds/selection.mp3"), 0);
     h.advance(0.2);
-    EXPECT_TRUE(scene->isBookArmed());
-    EXPECT_NEAR(scene->getBoy()->getPositionX(), 518, 0.01);
-    EXPECT_EQ(scene->getBoyPopup()->getPosition(), GamePlayScenePlaying::kPopupHidden);
-}
-
-TEST_F(DressRackTest, TheBookTapLeadsToTheRackSeventeenSecondsLater) {
-    h.advance(2.1);
+    EXPECT_TRUE(scene->isBookArmed()) << "still to be tapped";
     h.tap(centreOf(scene->getBook()));
-    EXPECT_FALSE(scene->isBookArmed());
+    h.advance(1);
+    h.tap(centreOf(scene->getBook()));  // a second time: nothing more
     EXPECT_EQ(h.audio().effectsStarted("sounds/selection.mp3"), 1);
-    h.advance(1.6);  // the assistant starts talking at 1.5 s
-    EXPECT_GT(scene->getBoyLine(1)->getPercentage(), 0);
-    EXPECT_FLOAT_EQ(scene->getBoyLine(2)->getPercentage(), 0) << "line 2 starts 2.5 s later";
-    h.tap(centreOf(scene->getBook()));  // a second tap on the book does nothing
-    h.advance(16.9 - 1.6);
-    EXPECT_FALSE(scene->isDressArmed(1));
-    h.advance(0.2);
-    EXPECT_TRUE(scene->isDressArmed(1));
-    EXPECT_TRUE(scene->getPointerHand()->isVisible());
-    EXPECT_TRUE(scene->getRackBackground()->isVisible());
-    EXPECT_NEAR(scene->getGirl()->getPositionX(), 500, 0.01);
-    ASSERT_NE(scene->getDress(6), nullptr);
-}
-
-TEST_F(DressRackTest, TheThreeDressesInOrderEndTheLevel) {
-    throughTheBook();
+    h.advance(16.1);
     ASSERT_TRUE(scene->isDressArmed(1));
-    // Dress 2 before dress 1, and dresses 4-6 at any time, do nothing.
+    // Dress 2 before dress 1, and dresses 4-6 at any time.
     for (int k : {2, 4, 5, 6}) h.tap(centreOf(scene->getDress(k)));
     EXPECT_EQ(h.audio().effectsStarted("sounds/playing-on-dress.mp3"), 0);
-
-    h.tap(centreOf(scene->getDress(1)));
-    EXPECT_EQ(h.audio().effectsStarted("sounds/playing-on-dress.mp3"), 1);
-    h.tap(centreOf(scene->getDress(1)));  // answered: nothing more
-    h.advance(5.4);
+    EXPECT_TRUE(scene->isDressArmed(1));
     EXPECT_FALSE(scene->isDressArmed(2));
-    h.advance(0.2);
-    EXPECT_TRUE(scene->isDressArmed(2));
-    EXPECT_FLOAT_EQ(scene->getDressLine(1)->getPercentage(), 0) << "line 1 is reset for the next dress";
+    h.tap(centreOf(scene->getDress(1)));
+    h.tap(centreOf(scene->getDress(1)));  // answered: nothing more
+    EXPECT_EQ(h.audio().effectsStarted("sounds/playing-on-dress.mp3"), 1);
+    EXPECT_EQ(h.countLog("missing asset"), 0u);
+}
 
-    h.tap(centreOf(scene->getDress(2)));
-    h.advance(5.6);
-    ASSERT_TRUE(scene->isDressArmed(3));
-    h.tap(centreOf(scene->getDress(3)));
-    h.advance(9.4);
-    EXPECT_EQ(levelUpPanel(), nullptr);
-    h.advance(0.2);
-    LevelUp* panel = levelUpPanel();
-    ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->getLevel(), 1);
-    EXPECT_EQ(panel->getLocalZOrder(), 20);
-    for (int k : {3, 4, 5}) EXPECT_FLOAT_EQ(scene->getDressLine(k)->getPercentage(), 100) << k;
-    EXPECT_FALSE(scene->getMenu()->isVisible());
+// Leaving stops every timer of the screen at the press (the walks, the popups' steps, the voice
+// line), then the press is heard; the level map follows.
+TEST_F(DressRackTest, LeavingStopsEveryTimerOfTheScreenAtThePress) {
+    ASSERT_NO_FATAL_FAILURE(throughTheBook());
+    h.tap(centreOf(scene->getDress(1)));
+    h.advance(2);  // she is speaking
+    ASSERT_GT(scene->getNumberOfRunningActions(), 0u);
+    h.audio().clear();
+    h.tap(centreOf(scene->getHomeItem()));
+    EXPECT_EQ(scene->getNumberOfRunningActions(), 0u);
+    const auto& events = h.audio().events();
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, RecordingAudio::Kind::StopAllEffects);
+    EXPECT_EQ(events[1].kind, RecordingAudio::Kind::EffectPlay);
+    EXPECT_TRUE(events[1].path.ends_with("/sounds/selection.mp3")) << events[1].path;
+    EXPECT_FALSE(scene->getHomeItem()->isEnabled());
+    h.advance(0.5);
+    EXPECT_EQ(h.runningScreenName(), "GamePlaySceneSelection");
 }
 
 TEST_F(DressRackTest, TheEyeFollowsTheFingerAndComesBackOnRelease) {
@@ -107,11 +494,15 @@ TEST_F(DressRackTest, TheEyeFollowsTheFingerAndComesBackOnRelease) {
     ASSERT_NE(eye, nullptr);
     const Vec2 rest = scene->getEyeRest();
     h.touchDown({600, 900});
-    h.touchMove({620, 940});
     EXPECT_NE(eye->getPosition(), rest);
+    EXPECT_TRUE(scene->getFingerSparkle()->isActive());
+    expectAt(scene->getFingerSparkle(), {600, 900});
+    h.touchMove({620, 940});
+    expectAt(scene->getFingerSparkle(), {620, 940});
     h.touchMove({-50, -50});  // dragged off the screen
     h.touchUp({-50, -50});
     EXPECT_EQ(eye->getPosition(), rest);
+    EXPECT_FALSE(scene->getFingerSparkle()->isActive());
 }
 
 TEST_F(DressRackTest, WithTheGateClosedNoTouchIsClaimed) {

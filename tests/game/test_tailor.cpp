@@ -1,10 +1,14 @@
-// The tailor's shop: the measuring button (once), the shoulders and the small tape 7 s after its tap,
-// the waist and the category buttons 8 s after the tape's, the mannequin's dresses and the other
-// three categories on it together, next before any measuring, and the eye that comes back when the
-// finger lifts.
+// The tailor's shop, step by step as a child plays it: the left strip brings the measuring button,
+// its tap measures her shoulders in the popup, the small tape asks to be tapped and her waist is
+// measured, the mannequin comes in and the categories open; each step at its time, with its sounds,
+// clips and places. Then the taps out of turn, leaving (which keeps the shop's timers until the shop
+// goes), the mannequin's dresses and the other three categories on it together, next before any
+// measuring, and the eye that comes back when the finger lifts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,7 @@
 #include "common/SettingsKeys.h"
 #include "engine/debug/NodeQuery.h"
 #include "engine/editor/Timeline.h"
+#include "engine/media/Audio.h"
 #include "engine/media/Capture.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/ParticleSystem.h"
@@ -33,10 +38,251 @@ MenuItemImage* firstItem(Node* menu) {
     return nullptr;
 }
 
+// --- Looking at the running screen -------------------------------------------------------------------
+
+void expectAt(const Node* node, Vec2 at) {
+    ASSERT_NE(node, nullptr);
+    EXPECT_NEAR(node->getPositionX(), at.x, 0.01) << "x";
+    EXPECT_NEAR(node->getPositionY(), at.y, 0.01) << "y";
+}
+
+// The named clip has just begun (its first frames) and runs.
+bool begins(const Timeline* timeline, const char* clip) {
+    if (!timeline || !timeline->isPlaying()) return false;
+    const Timeline::Animation* range = timeline->findAnimation(clip);
+    return range && timeline->getCurrentFrame() >= range->start && timeline->getCurrentFrame() <= range->start + 3;
+}
+
+MenuItem* soundButton(GamePlaySceneGivingDressSize* scene) {
+    for (Node* child : scene->getMenu()->getChildren())
+        if (child != scene->getHomeItem() && child != scene->getNextItem() && child != scene->getCameraItem())
+            return dynamic_cast<MenuItem*>(child);
+    return nullptr;
+}
+
+// --- Walking a table of steps --------------------------------------------------------------------------
+
+struct Play {
+    test::Harness& h;
+    GamePlaySceneGivingDressSize* scene;
+    int frame = 1;         // frames since the screen was built (showing it runs the first)
+    size_t heardMark = 0;  // audio events already looked at
+
+    void stepTo(int f) {
+        if (f > frame) h.step(f - frame);
+        frame = std::max(frame, f);
+    }
+    // What was heard since the last look, in order: "stop" when every effect was stopped, else the
+    // asset's name, with " looped" for a loop. The voice line every five seconds is left out.
+    std::vector<std::string> heard() {
+        const std::string probe = "sounds/selection.mp3";
+        const std::string full = AudioEngine::resolve(probe);
+        const std::string root = full.substr(0, full.size() - probe.size());
+        std::vector<std::string> out;
+        const auto& events = h.audio().events();
+        for (size_t i = heardMark; i < events.size(); ++i) {
+            const RecordingAudio::Event& e = events[i];
+            if (e.kind == RecordingAudio::Kind::StopAllEffects) out.push_back("stop");
+            if (e.kind != RecordingAudio::Kind::EffectPlay) continue;
+            std::string name = e.path.starts_with(root) ? e.path.substr(root.size()) : e.path;
+            if (name.starts_with("sounds/expressionSound/")) continue;
+            out.push_back(name + (e.loop ? " looped" : ""));
+        }
+        heardMark = events.size();
+        return out;
+    }
+};
+
+struct Step {
+    const char* name;
+    double after;  // seconds after the step before: a timed step happens then, a tap is made then
+    std::function<Node*(Play&)> tap = nullptr;  // what is tapped, at its middle
+    std::vector<std::string> heard = {};        // what the step plays, in order (see Play::heard)
+    std::function<bool(Play&)> begun = nullptr;  // not yet just before the step, true just after
+    std::function<void(Play&)> check = nullptr;  // the step's values, just after it
+};
+
+// A timed step is looked at two frames before its time (nothing of it yet) and two frames after
+// (all of it); a step that only looks at things on their way is looked at at its very time. Times
+// count from the tap before, or from the start.
+void walk(Play& p, const std::vector<Step>& steps) {
+    int anchor = 0;
+    double since = 0;
+    constexpr int kSlack = 2;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        since += step.after;
+        const int at = anchor + static_cast<int>(std::lround(since * 60));
+        if (at - kSlack > p.frame) {
+            p.stepTo(at - kSlack);
+            EXPECT_EQ(p.heard(), std::vector<std::string>{}) << "heard before its time";
+            if (step.begun) {
+                EXPECT_FALSE(step.begun(p)) << "begun before its time";
+            }
+        }
+        if (step.tap) {
+            p.stepTo(at);
+            Node* target = step.tap(p);
+            ASSERT_NE(target, nullptr) << "nothing to tap";
+            p.h.tap(centreOf(target));
+            p.frame += 1;
+            anchor = at;
+            since = 0;
+        } else if (step.heard.empty() && !step.begun) {
+            p.stepTo(at);  // a look at things on their way: at the very time
+        } else {
+            p.stepTo(at + kSlack);
+        }
+        EXPECT_EQ(p.heard(), step.heard);
+        if (step.begun) {
+            EXPECT_TRUE(step.begun(p)) << "not begun at its time";
+        }
+        // Once the chain has gone another way the later steps mean nothing (and their nodes may
+        // not be there): the first step that differs is the one to read.
+        if (::testing::Test::HasFailure()) return;
+        if (step.check) step.check(p);
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
+// --- The tailor's shop -------------------------------------------------------------------------------
+
+bool pulses(const Node* node) { return node->getNumberOfRunningActions() > 0; }
+
+// Its pulse is over and it is back at scale 1, untinted.
+void expectReset(const Node* node) {
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    EXPECT_FLOAT_EQ(node->getScale(), 1);
+    EXPECT_EQ(node->getColor(), Color3B(255, 255, 255));
+}
+
+const std::vector<Step> kTailor = {
+    {.name = "the shop opens, the strip off the left edge",
+     .after = 0,
+     .check =
+         [](Play& p) {
+             GamePlaySceneGivingDressSize* s = p.scene;
+             expectAt(s->getLeftStrip(), {-108.29f, 425.33f});
+             EXPECT_EQ(s->getLeftStrip()->getLocalZOrder(), 3);
+             expectAt(s->getMeasuringButton(), {49, 446});
+             EXPECT_EQ(s->getMeasuringButton()->getParent(), s->getLeftStripMenu());
+             EXPECT_EQ(s->getLeftStripMenu()->getParent(), s->getLeftStrip());
+             expectAt(s->getLeftStripMenu(), {0, 0});
+             EXPECT_EQ(s->getLeftStripMenu()->getLocalZOrder(), 3);
+             expectAt(s->getSmallTape(), {211.27f, 683.4f});
+             EXPECT_FLOAT_EQ(s->getSmallTape()->getScale(), 0.4f);
+             EXPECT_FALSE(s->getSmallTape()->isVisible());
+             EXPECT_EQ(s->getSmallTape()->getLocalZOrder(), 3);
+             expectAt(s->getLongTape(), {248.16f, 514.35f});
+             EXPECT_FALSE(s->getLongTape()->isVisible());
+             EXPECT_EQ(s->getLongTape()->getLocalZOrder(), 3);
+             expectAt(s->getGirl(), {205.83f, 528.55f});
+             EXPECT_FLOAT_EQ(s->getGirl()->getScale(), 0.35f);
+             EXPECT_EQ(s->getGirl()->getLocalZOrder(), 2);
+             expectAt(s->getMeasuringPopup(), {344.53f, 388.19f});
+             EXPECT_FLOAT_EQ(s->getMeasuringPopup()->getScale(), 0.7f);
+             EXPECT_EQ(s->getMeasuringPopup()->getLocalZOrder(), 2);
+             EXPECT_FALSE(s->getPopupTimeline()->isPlaying());
+             EXPECT_EQ(s->getPopupTimeline()->getCurrentFrame(), 0);
+             expectAt(s->getMannequin(), {800, 421.93f});
+             EXPECT_EQ(s->getMannequin()->getLocalZOrder(), 5);
+             EXPECT_EQ(s->getDefaultDress()->getParent(), s->getMannequin());
+             expectAt(s->getDefaultDress(), {56.7f, 249.7f});
+             EXPECT_EQ(s->getDefaultDress()->getLocalZOrder(), 5);
+             expectAt(s->getBurst(), {320, 480});
+             EXPECT_EQ(s->getBurst()->getLocalZOrder(), 5);
+             EXPECT_FALSE(s->getBurst()->isActive());
+             EXPECT_EQ(s->getFingerSparkle()->getLocalZOrder(), 6);
+             expectAt(s->getPhotoFrame(), {320, 480});
+             EXPECT_FALSE(s->getPhotoFrame()->isVisible());
+             expectAt(s->getHomeItem(), {60, 860});
+             expectAt(s->getNextItem(), {320, 860});
+             expectAt(s->getCameraItem(), {50, 60});
+             expectAt(soundButton(s), {140, 860});
+             EXPECT_EQ(s->getMenu()->getLocalZOrder(), 10);
+             for (int tag = 1; tag <= 4; ++tag) EXPECT_FALSE(s->getCategoryButton(tag)->isEnabled()) << tag;
+             EXPECT_FALSE(s->isTapeReady());
+         }},
+    {.name = "the strip sets off", .after = 1, .begun = [](Play& p) { return p.scene->getLeftStrip()->getPositionX() > -108.28; }},
+    {.name = "half-way in",
+     .after = 0.5,
+     .check = [](Play& p) { expectAt(p.scene->getLeftStrip(), {(-108.29f + 46.69f) / 2, (425.33f + 425.39f) / 2}); }},
+    {.name = "the strip is in", .after = 0.5, .check = [](Play& p) { expectAt(p.scene->getLeftStrip(), {46.69f, 425.39f}); }},
+    {.name = "the measuring button asks to be tapped",
+     .after = 1,
+     .heard = {"sounds/measurementsstr.mp3"},
+     .begun = [](Play& p) { return pulses(p.scene->getMeasuringButton()); },
+     .check = [](Play& p) { EXPECT_TRUE(p.scene->getMeasuringButton()->isEnabled()); }},
+    {.name = "the button swells",
+     .after = 0.6,
+     .check = [](Play& p) { EXPECT_NEAR(p.scene->getMeasuringButton()->getScale(), 1.1, 0.01); }},
+    {.name = "a tap on the measuring button",
+     .after = 0.1,
+     .tap = [](Play& p) -> Node* { return p.scene->getMeasuringButton(); },
+     .heard = {"stop", "sounds/selection.mp3"},
+     .check =
+         [](Play& p) {
+             EXPECT_FALSE(p.scene->getMeasuringButton()->isEnabled());
+             expectReset(p.scene->getMeasuringButton());
+             EXPECT_TRUE(p.scene->getSmallTape()->isVisible());
+             EXPECT_TRUE(begins(p.scene->getPopupTimeline(), "ComingAnimation"));
+         }},
+    {.name = "her shoulders are measured",
+     .after = 1,
+     .begun = [](Play& p) { return begins(p.scene->getPopupTimeline(), "ShoulderAnimation"); }},
+    {.name = "the shoulders are taken and the popup goes back",
+     .after = 3,
+     .heard = {"sounds/measurement-taken.mp3"},
+     .begun = [](Play& p) { return begins(p.scene->getPopupTimeline(), "BackPopUp"); }},
+    {.name = "the small tape asks to be tapped",
+     .after = 3,
+     .begun = [](Play& p) { return p.scene->isTapeReady(); },
+     .check = [](Play& p) { EXPECT_TRUE(pulses(p.scene->getSmallTape())); }},
+    {.name = "the tape swells",
+     .after = 0.6,
+     .check = [](Play& p) { EXPECT_NEAR(p.scene->getSmallTape()->getScale(), 1.1, 0.01); }},
+    {.name = "a tap on the small tape",
+     .after = 0.1,
+     .tap = [](Play& p) -> Node* { return p.scene->getSmallTape(); },
+     .heard = {"sounds/selection.mp3"},
+     .check =
+         [](Play& p) {
+             EXPECT_FALSE(p.scene->isTapeReady());
+             EXPECT_FALSE(p.scene->getSmallTape()->isVisible());
+             expectReset(p.scene->getSmallTape());
+             EXPECT_TRUE(p.scene->getLongTape()->isVisible());
+             EXPECT_TRUE(begins(p.scene->getPopupTimeline(), "ComingBackAniamtion"));
+         }},
+    {.name = "her waist is measured",
+     .after = 2,
+     .begun = [](Play& p) { return begins(p.scene->getPopupTimeline(), "KamarAnimation"); }},
+    {.name = "the waist is taken", .after = 2, .heard = {"sounds/measurement-taken.mp3"}},
+    {.name = "the popup and the long tape go",
+     .after = 2,
+     .begun = [](Play& p) { return !p.scene->getMeasuringPopup()->isVisible(); },
+     .check = [](Play& p) { EXPECT_FALSE(p.scene->getLongTape()->isVisible()); }},
+    {.name = "a burst, and the mannequin comes in",
+     .after = 1,
+     .begun = [](Play& p) { return p.scene->getMannequin()->getPositionX() < 799.99; },
+     .check = [](Play& p) { EXPECT_TRUE(p.scene->getBurst()->isActive()); }},
+    {.name = "half-way in, evenly",
+     .after = 0.5,
+     .check = [](Play& p) { expectAt(p.scene->getMannequin(), {(800 + 473.43f) / 2, 421.93f}); }},
+    {.name = "the categories open",
+     .after = 0.5,
+     .begun = [](Play& p) { return p.scene->getCategoryButton(1)->isEnabled(); },
+     .check =
+         [](Play& p) {
+             for (int tag = 1; tag <= 4; ++tag) EXPECT_TRUE(p.scene->getCategoryButton(tag)->isEnabled()) << tag;
+             expectAt(p.scene->getMannequin(), {473.43f, 421.93f});
+         }},
+};
+
 class TailorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         h.launch();
+        h.audio().clear();
         h.show(GamePlaySceneGivingDressSize::createScene());
         scene = h.runningLayer<GamePlaySceneGivingDressSize>();
         ASSERT_NE(scene, nullptr);
@@ -88,6 +334,11 @@ protected:
     GamePlaySceneGivingDressSize* scene = nullptr;
 };
 
+TEST_F(TailorTest, EveryStepAtItsTimeWithItsSoundsClipsAndPlaces) {
+    Play play{h, scene};
+    walk(play, kTailor);
+}
+
 TEST_F(TailorTest, TheStripBringsTheMeasuringButtonWhichWorksOnce) {
     // Tapped as soon as the strip has brought it on screen, or once it has asked to be tapped.
     struct Case {
@@ -102,11 +353,9 @@ TEST_F(TailorTest, TheStripBringsTheMeasuringButtonWhichWorksOnce) {
         MenuItemImage* button = scene->getMeasuringButton();
         EXPECT_LT(test::centreOf(button).x, 0) << "off the left edge at first";
         h.advance(c.tapAt);
-        EXPECT_NEAR(scene->getLeftStrip()->getPositionX(), 46.69, 0.01);
         h.tap(centreOf(button));
         EXPECT_FALSE(button->isEnabled());
         EXPECT_TRUE(scene->getSmallTape()->isVisible());
-        EXPECT_EQ(h.audio().effectsStarted("sounds/selection.mp3"), 1);
         h.advance(1);
         h.tap(centreOf(button));
         h.advance(10);
@@ -117,61 +366,71 @@ TEST_F(TailorTest, TheStripBringsTheMeasuringButtonWhichWorksOnce) {
     }
 }
 
-TEST_F(TailorTest, TheSmallTapeIsReadySevenSecondsAfterTheMeasuringTap) {
+TEST_F(TailorTest, TapsOutOfTurnDoNothing) {
     tapTheMeasuringButton();
-    Timeline* popup = scene->getPopupTimeline();
-    ASSERT_NE(popup, nullptr);
-    EXPECT_TRUE(popup->isPlaying());
-    h.advance(3.95);
-    EXPECT_EQ(h.audio().effectsStarted(kTaken), 0);
-    h.advance(0.1);
-    EXPECT_EQ(h.audio().effectsStarted(kTaken), 1);
-    h.advance(2.8);
-    // Too early: the tap only moves the eye.
+    // The small tape before the shoulders are done.
+    h.advance(6.8);
     h.tap(centreOf(scene->getSmallTape()));
     EXPECT_FALSE(scene->isTapeReady());
     EXPECT_FALSE(scene->getLongTape()->isVisible());
     EXPECT_TRUE(scene->getSmallTape()->isVisible());
-    h.advance(0.2);
+    h.advance(0.3);
     ASSERT_TRUE(scene->isTapeReady());
-    h.advance(0.4);
-    EXPECT_NE(scene->getSmallTape()->getScale(), 0.4f) << "pulsing to be seen";
-
-    h.audio().clear();
     h.tap(centreOf(scene->getSmallTape()));
-    EXPECT_FALSE(scene->isTapeReady());
-    EXPECT_FALSE(scene->getSmallTape()->isVisible());
-    EXPECT_TRUE(scene->getLongTape()->isVisible());
-    EXPECT_EQ(h.audio().effectsStarted("sounds/selection.mp3"), 1);
-}
-
-TEST_F(TailorTest, TheCategoryButtonsWorkOnlyEightSecondsAfterTheTapeTap) {
-    tapTheMeasuringButton();
-    h.advance(7.05);
-    h.tap(centreOf(scene->getSmallTape()));
-    h.advance(5.95);
-    EXPECT_TRUE(scene->getMeasuringPopup()->isVisible());
-    EXPECT_TRUE(scene->getLongTape()->isVisible());
-    h.advance(0.1);
-    EXPECT_FALSE(scene->getMeasuringPopup()->isVisible());
-    EXPECT_FALSE(scene->getLongTape()->isVisible());
-    EXPECT_EQ(scene->getMannequin()->getPosition(), GamePlaySceneGivingDressSize::kMannequinAway);
-    h.advance(1);
-    EXPECT_TRUE(scene->getBurst()->isActive());
-    h.advance(0.8);
-    // Still coming in, and the buttons do nothing yet.
+    // A category before the mannequin is in.
+    h.advance(7.8);
     h.tap(centreOf(scene->getCategoryButton(1)));
     EXPECT_EQ(scene->getItemPanel(), nullptr);
-    for (int tag = 1; tag <= 4; ++tag) EXPECT_FALSE(scene->getCategoryButton(tag)->isEnabled()) << tag;
-    h.advance(0.2);
-    EXPECT_EQ(scene->getMannequin()->getPosition(), GamePlaySceneGivingDressSize::kMannequinIn);
-    for (int tag = 1; tag <= 4; ++tag) EXPECT_TRUE(scene->getCategoryButton(tag)->isEnabled()) << tag;
+    h.advance(0.3);
     h.tap(centreOf(scene->getCategoryButton(1)));
     EXPECT_NE(scene->getItemPanel(), nullptr);
     EXPECT_EQ(scene->getCurrentCategory(), 1);
     // The small tape never answers again.
+    h.audio().clear();
     h.tap(centreOf(scene->getSmallTape()));
     EXPECT_FALSE(scene->getLongTape()->isVisible());
+    EXPECT_EQ(h.audio().effectsStarted("sounds/selection.mp3"), 0);
+}
+
+// Leaving the tailor's shop stops only the pressed button: the shop's own timers and its voice
+// line stay with it until it is gone, whereas every other screen stops them at the press.
+TEST_F(TailorTest, LeavingKeepsTheShopsTimersAndStopsOnlyThePressedButton) {
+    struct Case {
+        const char* name;
+        double measureAt;  // when the measuring button is tapped; < 0: not at all
+        double pressAt;    // after the start
+        bool home;
+        size_t atLeast;  // actions the shop itself runs at the press
+    };
+    const Case cases[] = {
+        {"home while the strip comes in", -1, 0.5, true, 1},
+        {"next while the shoulders are measured", 3.1, 5.1, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.show(GamePlaySceneGivingDressSize::createScene());
+        scene = h.runningLayer<GamePlaySceneGivingDressSize>();
+        double now = 0;
+        if (c.measureAt >= 0) {
+            h.advance(c.measureAt);
+            h.tap(centreOf(scene->getMeasuringButton()));
+            now = c.measureAt + test::Harness::kStep;
+        }
+        h.advance(c.pressAt - now);
+        const size_t running = scene->getNumberOfRunningActions();
+        ASSERT_GE(running, c.atLeast);
+        h.audio().clear();
+        MenuItemImage* pressed = c.home ? scene->getHomeItem() : scene->getNextItem();
+        h.tap(centreOf(pressed));
+        EXPECT_EQ(scene->getNumberOfRunningActions(), running) << "the shop's timers are still its own";
+        EXPECT_FALSE(pressed->isEnabled());
+        const auto& events = h.audio().events();
+        ASSERT_GE(events.size(), 2u);
+        EXPECT_EQ(events[0].kind, RecordingAudio::Kind::StopAllEffects);
+        EXPECT_TRUE(events[1].path.ends_with("/sounds/selection.mp3")) << events[1].path;
+        h.advance(0.5);
+        EXPECT_EQ(h.runningScreenName(), c.home ? "GamePlaySceneSelection" : "GamePlaySceneGoingForCakeShop");
+    }
 }
 
 TEST_F(TailorTest, NextBeforeAnyMeasuringGoesToTheDriveToTheCakeShop) {
@@ -182,7 +441,7 @@ TEST_F(TailorTest, NextBeforeAnyMeasuringGoesToTheDriveToTheCakeShop) {
 }
 
 TEST_F(TailorTest, ASecondDressReplacesTheFirst) {
-    throughTheMeasuring();
+    ASSERT_NO_FATAL_FAILURE(throughTheMeasuring());
     putOn(1, 2);
     putOn(1, 5);
     EXPECT_EQ(appliedCount(1), 1);
@@ -193,7 +452,7 @@ TEST_F(TailorTest, ASecondDressReplacesTheFirst) {
 }
 
 TEST_F(TailorTest, AllFourCategoriesAreShownAtOnce) {
-    throughTheMeasuring();
+    ASSERT_NO_FATAL_FAILURE(throughTheMeasuring());
     // The band before the dress: it stays in front of the dress that comes after it.
     putOn(3, 6);
     putOn(2, 1);
@@ -227,7 +486,7 @@ TEST_F(TailorTest, AllFourCategoriesAreShownAtOnce) {
 }
 
 TEST_F(TailorTest, TheDefaultDressGoesWithTheFirstDressForGood) {
-    throughTheMeasuring();
+    ASSERT_NO_FATAL_FAILURE(throughTheMeasuring());
     putOn(3, 1);
     EXPECT_TRUE(isShown(scene->getDefaultDress())) << "a band alone leaves the mannequin's dress on";
     putOn(1, 1);
