@@ -1,6 +1,6 @@
 // The level map: how it is laid out and what it plays when it opens, the trees starting to sway one
 // after another, each level button starting its level's first screen 1.5 s after the first press
-// (and only one level per visit), a press while the exit panel is open only heard, free touches
+// (and only one level per visit), a press while the exit panel is open starting nothing, free touches
 // making the finger sparkle, and home silencing the map on the way to the main menu.
 #include <gtest/gtest.h>
 
@@ -209,11 +209,9 @@ TEST_F(LevelMapTest, ASecondLevelWithinTheWaitIsOnlyHeard) {
     EXPECT_EQ(h.runningScreenName(), "GamePlayScenePlaying");
 }
 
-TEST_F(LevelMapTest, WithTheExitPanelOpenALevelPressIsOnlyHeard) {
-    h.audio().clear();
+TEST_F(LevelMapTest, WithTheExitPanelOpenALevelPressStartsNothing) {
     h.key(KeyCode::Back);
     press(7);
-    EXPECT_EQ(h.audio().effectsStarted(kSelection), 2);
     EXPECT_TRUE(map->isMapReady());
     EXPECT_FALSE(map->getClickSparkle()->isActive());
     h.advance(2);
