@@ -82,6 +82,7 @@ public:
     tl::MenuItemImage* getHomeItem() const { return homeItem; }
     tl::MenuItemImage* getNextItem() const { return nextItem; }
     tl::MenuItemImage* getCameraItem() const { return cameraItem; }
+    tl::MenuItemImage* getSoundItem() const { return soundItem; }
     tl::PhysicsWorld* getPhysicsWorld() const { return world; }
     tl::ParticleSystem* getBurst() const { return burst; }
     tl::ParticleSystem* getFingerSparkle() const { return fingerSparkle; }

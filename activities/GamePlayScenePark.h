@@ -60,6 +60,14 @@ public:
     tl::Sprite* getPhotoFrame() const { return photoFrame; }
     tl::ProgressBar* getBoyLine(int n) const { return n >= 1 && n <= 3 ? boyLines[n - 1] : nullptr; }
     tl::ProgressBar* getGirlLine() const { return girlLine; }
+    tl::Timeline* getGirlTimeline() const { return girlTimeline; }
+    tl::Timeline* getBoyTimeline() const { return boyTimeline; }
+    // The prince's popup's lips; null once the popup's actions have all been stopped at the end.
+    tl::Timeline* getBoyPopupTimeline() const { return boyPopupTimeline; }
+    tl::Timeline* getGirlPopupTimeline() const { return girlPopupTimeline; }
+    tl::Timeline* getBookTimeline() const { return bookTimeline; }
+    tl::Node* getGirlEye() const { return girlEye; }
+    tl::Node* getBoyEye() const { return boyEye; }
 
     bool isSwingArmed() const { return swingArmed; }
     bool isIceCreamArmed() const { return iceCreamArmed; }

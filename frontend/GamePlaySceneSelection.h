@@ -23,6 +23,11 @@ public:
     int getSelectedLevel() const { return selectedLevel; }
     bool isMapReady() const { return mapReady; }
     tl::Node* getMap() const { return map; }
+    tl::Node* getClouds() const { return clouds; }
+    tl::ParticleSystem* getClickSparkle() const { return clickSparkle; }
+    // Pigeons 0-2, trees 1-4 as the map names them.
+    tl::Node* getPigeon(int i) const { return i >= 0 && i < 3 ? pigeons[i] : nullptr; }
+    tl::Timeline* getTreeTimeline(int n) const { return n >= 1 && n <= 4 ? trees[n - 1] : nullptr; }
 
 private:
     tl::Node* map = nullptr;  // not owned: all in this layer's tree

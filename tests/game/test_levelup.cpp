@@ -2,7 +2,7 @@
 // and its buttons.
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <set>
 #include <string>
 
 #include "common/SettingsKeys.h"
@@ -13,10 +13,6 @@
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/store/Settings.h"
-#include "activities/GamePlaySceneGoingForCakeShop.h"
-#include "activities/GamePlaySceneGoingForSpa.h"
-#include "activities/GamePlaySceneGoingShop.h"
-#include "frontend/GamePlaySceneSelection.h"
 #include "activities/LevelUp.h"
 #include "support/Harness.h"
 #include "support/HostScreen.h"
@@ -73,22 +69,35 @@ TEST_F(LevelUpTest, ThePanelCoversTheScreenAndHidesItsButtons) {
     EXPECT_FALSE(panel->isReady());
 }
 
+// The fanfare once, and at once one or two stars: the star clip of that number, played through to
+// its end, with the sparkle of each star given.
 TEST_F(LevelUpTest, PlayingInSoundsTheFanfareAndGivesOneOrTwoStars) {
-    LevelUp* panel = finishLevel(5);
-    ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(h.audio().effectsStarted("congratulation2.mp3"), 1);
-    EXPECT_TRUE(panel->isReady());
-    const int stars = panel->getStars();
-    ASSERT_TRUE(stars == 1 || stars == 2);
-    EXPECT_TRUE(sparkling(panel, 0));
-    EXPECT_EQ(sparkling(panel, 1), stars == 2);
-    EXPECT_FALSE(sparkling(panel, 2));
-    // The star animation is the one on show.
-    const Timeline::Animation* shown = panel->getPanelTimeline()->findAnimation("star" + std::to_string(stars));
-    ASSERT_NE(shown, nullptr);
-    h.step(2);
-    EXPECT_GE(panel->getPanelTimeline()->getCurrentFrame(), shown->start);
-    EXPECT_LE(panel->getPanelTimeline()->getCurrentFrame(), shown->end);
+    std::set<int> seen;
+    for (int round = 0; round < 20 && seen.size() < 2; ++round) {
+        screen = test::showHostScreen(h);
+        h.audio().clear();
+        LevelUp* panel = finishLevel(5);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(h.audio().effectsStarted("congratulation2.mp3"), 1);
+        EXPECT_FALSE(h.audio().events().back().loop);
+        EXPECT_TRUE(panel->isReady());
+        const int stars = panel->getStars();
+        SCOPED_TRACE(stars);
+        ASSERT_TRUE(stars == 1 || stars == 2);
+        seen.insert(stars);
+        EXPECT_TRUE(sparkling(panel, 0));
+        EXPECT_EQ(sparkling(panel, 1), stars == 2);
+        EXPECT_FALSE(sparkling(panel, 2));
+        Timeline* timeline = panel->getPanelTimeline();
+        const Timeline::Animation* shown = timeline->findAnimation(stars == 1 ? "star1" : "star2");
+        ASSERT_NE(shown, nullptr);
+        h.step(2);
+        EXPECT_TRUE(timeline->isPlaying());
+        h.advance(3);
+        EXPECT_FALSE(timeline->isPlaying()) << "played once";
+        EXPECT_EQ(timeline->getCurrentFrame(), shown->end) << "rests on the last frame of its stars";
+    }
+    EXPECT_EQ(seen, (std::set<int>{1, 2}));
 }
 
 TEST_F(LevelUpTest, OneAndTwoStarsComeAboutHalfOfTheTimeEach) {
@@ -121,37 +130,49 @@ TEST_F(LevelUpTest, TheButtonsNeverClaimTheTouch) {
     EXPECT_EQ(heardBelow, 2);
 }
 
-// The screen's layer, whatever scene holds it.
-template <typename T>
-bool shows(Scene* scene) {
-    return scene && scene->getChildrenCount() && dynamic_cast<T*>(scene->getChildren()[0]);
-}
-
+// Home goes to the level map; refresh starts the level just done from its first screen; next starts
+// the level after it. Past the last level next does nothing.
 TEST_F(LevelUpTest, TheButtonsGoWhereTheLevelTableSays) {
-    struct Case {
+    struct Level {
         int level;
-        const char* button;
-        std::function<bool(Scene*)> arrived;
-        const char* where;
+        const char* first;      // refresh
+        const char* nextFirst;  // next; null: none
     };
-    const Case cases[] = {
-        {1, "home", shows<GamePlaySceneSelection>, "the level map"},
-        {3, "refresh", shows<GamePlaySceneGoingForCakeShop>, "the first screen of level 3, not the cake making"},
-        {1, "next", shows<GamePlaySceneGoingShop>, "level 2"},
-        {3, "next", shows<GamePlaySceneGoingForSpa>, "level 4"},
+    const Level levels[] = {
+        {1, "GamePlayScenePlaying", "GamePlaySceneGoingShop"},
+        {2, "GamePlaySceneGoingShop", "GamePlaySceneGoingForCakeShop"},
+        {3, "GamePlaySceneGoingForCakeShop", "GamePlaySceneGoingForSpa"},
+        {4, "GamePlaySceneGoingForSpa", "GamePlaySceneRoyalBath"},
+        {5, "GamePlaySceneRoyalBath", "GamePlaySceneHandSpa"},
+        {6, "GamePlaySceneHandSpa", "GamePlaySceneMakeUp"},
+        {7, "GamePlaySceneMakeUp", "GamePlaySceneGirlDressUp"},
+        {8, "GamePlaySceneGirlDressUp", "GamePlaySceneBirthDayCelebration"},
+        {9, "GamePlaySceneBirthDayCelebration", "GamePlayScenePark"},
+        {10, "GamePlayScenePark", nullptr},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.level) + " " + c.button);
-        screen = test::showHostScreen(h);
-        LevelUp* panel = finishLevel(c.level);
-        ASSERT_NE(panel, nullptr);
-        h.advance(1.5);  // played in
-        h.tap(centreOf(panel->getButton(c.button)));
-        h.advance(0.5);
-        EXPECT_TRUE(c.arrived(h.runningScene())) << c.where;
-        // The old screen's listeners went before the new one was built, not the new one's.
-        // (its touches, tilt, contacts, its menu, its exit panel's touches and Back key)
-        EXPECT_GE(EventDispatcher::instance().listenerCount(), 6u);
+    for (const Level& level : levels) {
+        const struct {
+            const char* button;
+            const char* leadsTo;
+        } buttons[] = {{"home", "GamePlaySceneSelection"}, {"refresh", level.first}, {"next", level.nextFirst}};
+        for (const auto& b : buttons) {
+            SCOPED_TRACE(std::to_string(level.level) + " " + b.button);
+            screen = test::showHostScreen(h);
+            Scene* host = h.runningScene();
+            LevelUp* panel = finishLevel(level.level);
+            ASSERT_NE(panel, nullptr);
+            h.advance(1.5);  // played in
+            h.tap(centreOf(panel->getButton(b.button)));
+            h.advance(0.5);
+            if (!b.leadsTo) {
+                EXPECT_EQ(h.runningScene(), host) << "nowhere to go";
+                continue;
+            }
+            EXPECT_EQ(h.runningScreenName(), b.leadsTo);
+            // The old screen's listeners went before the new one was built, not the new one's.
+            // (its touches, its menu, its exit panel's touches and Back key)
+            EXPECT_GE(EventDispatcher::instance().listenerCount(), 4u);
+        }
     }
 }
 
