@@ -38,6 +38,14 @@ public:
     tl::Node* getPopup() const { return popup; }
     tl::Node* getMusicParticles() const { return musicParticles; }
     tl::Node* getBook() const { return book; }
+    tl::Timeline* getBookTimeline() const { return bookTimeline; }
+    tl::Timeline* getPopupTimeline() const { return popupTimeline; }
+    // Speech line k (1 to 3) of the prince's popup.
+    tl::ProgressBar* getSpeechLine(int k) const { return k >= 1 && k <= 3 ? lines[k - 1] : nullptr; }
+    tl::Node* getGirlEye() const { return girlEye; }
+    tl::Node* getBoyEye() const { return boyEye; }
+    tl::Vec2 getGirlEyeRest() const { return girlEyeRest; }
+    tl::Vec2 getBoyEyeRest() const { return boyEyeRest; }
     tl::Sprite* getGirlIdleHost() const { return girlIdleHost; }
     tl::Sprite* getBoyIdleHost() const { return boyIdleHost; }
     bool isKnifeArmed() const { return knifeArmed; }

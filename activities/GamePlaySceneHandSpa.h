@@ -41,6 +41,10 @@ public:
     tl::Node* getBottle() const { return bottle; }
     tl::Node* getBook() const { return book; }
     tl::Timeline* getSceneTimeline() const { return sceneTimeline; }
+    tl::Node* getSpaScene() const { return spaScene; }
+    tl::Timeline* getCutterTimeline() const { return cutterTimeline; }
+    tl::Timeline* getBottleTimeline() const { return bottleTimeline; }
+    tl::Timeline* getBookTimeline() const { return bookTimeline; }
     static tl::Vec2 restOf(Tool t);
 
 private:

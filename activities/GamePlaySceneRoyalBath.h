@@ -39,6 +39,7 @@ public:
     tl::Node* getRubLayer(int k) const { return valid(k) ? rubLayers[k - 1] : nullptr; }
     tl::Node* getFlower(int k) const { return k >= 1 && k <= 4 ? flowers[k - 1] : nullptr; }
     tl::Node* getDryer() const { return dryer; }
+    tl::Timeline* getDryerTimeline() const { return dryerTimeline; }
     tl::Node* getBook() const { return book; }
     tl::Timeline* getBookTimeline() const { return bookTimeline; }
     bool isArmed(Step step) const { return step >= 0 && step < kSteps && armed[step]; }

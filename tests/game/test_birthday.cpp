@@ -1,27 +1,74 @@
-// The birthday party: the cake piece waits for the knife, the dance keeps the sound button out of the
-// way and restarts the music after it, and the princess and the prince stand still once they have
-// danced.
+// The birthday party as the player meets it: one table, a row per step, of when the knife, the piece
+// and the music box are offered, what each tap plays, shows and moves, the dance, the prince's speech
+// and the book, walked on the running screen; where things stand when the party opens; the idle
+// loops; the eyes that follow the finger; the sound button kept out of the way of the dance.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "activities/GamePlaySceneBirthDayCelebration.h"
+#include "activities/LevelUp.h"
+#include "engine/editor/NodeLookup.h"
 #include "engine/editor/Timeline.h"
 #include "engine/nodes/Menu.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/ProgressBar.h"
 #include "engine/nodes/Sprite.h"
 #include "support/Harness.h"
 #include "support/NamedCase.h"
+#include "support/StepWatch.h"
 
 using namespace tl;
 using test::centreOf;
+using test::StepWatch;
 
 namespace {
 
 using Screen = GamePlaySceneBirthDayCelebration;
 
 constexpr double kFrame = 1.0 / 60;
-// The root timeline's hint on the knife, and the cake-eating clip, as the party file lays them out.
+// The root timeline's hint on the knife, as the party file lays it out.
 constexpr int kKnifeHintEnd = 60;
+
+// A step of the party: the node tapped (a child of the party's root; none when the step opens by
+// itself) and what follows, timed from the tap.
+struct Step {
+    const char* name;
+    const char* tap;
+    std::vector<StepWatch::Line> then;
+};
+using test::PrintTo;
+
+const Step kChain[] = {
+    {"the knife is offered", "",
+     {{2, "root plays AnimateKnief"}, {2, "knife armed"}, {2, "sounds/cakestrr.mp3"}}},
+    {"knife", "knife",
+     {{0, "sounds/selection.mp3"}, {0, "knife disarmed"}, {0, "root plays CutCake"}, {0, "sounds/cake-cut.mp3 looped"},
+      {2, "stop all"}, {3, "burst on"}, {3, "root plays CakeAnimate"}, {4, "cake piece armed"}}},
+    {"cake piece", "cakepiece",
+     {{0, "sounds/selection.mp3"}, {0, "cake piece disarmed"}, {0, "root plays EatingCake"},
+      {0, "sounds/cake-eating.mp3 looped"}, {2.5, "stop all"}, {3, "burst on"}, {3, "root plays cakeRemove"},
+      {4.5, "root plays baajaaComing"},
+      {5.5, "music box armed"}, {5.5, "pointer hand shown"}, {5.5, "sounds/musicstrr.mp3"}}},
+    {"music box", "soundbajaa",
+     {{0, "sounds/selection.mp3"}, {0, "music box disarmed"}, {0, "pointer hand hidden"},
+      {0, "girl plays GirlDance"}, {0, "boy plays DanceAnimation"}, {0, "music stops"},
+      {0, "sounds/music-turn-on.mp3 looped"}, {0, "sound button off"}, {0, "MusicePartical shown"},
+      // After seven seconds of dancing both stand still on their first frame and the music is back.
+      {7, "stop all"}, {7, "music sounds/bg.mp3"}, {7, "sound button on"}, {7, "girl stopped"}, {7, "boy stopped"},
+      {7, "MusicePartical hidden"},
+      // The prince's popup comes down in 2 s and speaks; its lines are written 2 s each.
+      {8, "popup moving"}, {10, "popup at (35.50, 291.74)"},
+      {10, "popup plays lipsAnimation"}, {10, "sounds/birthboy-popup.mp3"},
+      {10, "line 1 writing"}, {12, "line 1 written"}, {12.5, "line 2 writing"}, {14.5, "line 2 written"},
+      {14.5, "line 3 writing"}, {16.5, "line 3 written"},
+      {17, "stop all"}, {17, "popup stopped"}, {17, "sounds/birthat-last.mp3"},
+      {18, "popup moving"}, {19, "popup at (48.48, 996.25)"},
+      {19, "book scale 100%"}, {19, "book plays BookComplete"},
+      {21, "book scale 0%"}, {21, "burst on"}, {21, "level up"}, {21, "sounds/congratulation2.mp3"}}},
+};
 
 class BirthdayTest : public ::testing::Test {
 protected:
@@ -30,13 +77,51 @@ protected:
         h.show(Screen::createScene());
         scene = h.runningLayer<Screen>();
         ASSERT_NE(scene, nullptr);
-        ASSERT_NE(scene->getKnife(), nullptr);
-        ASSERT_NE(scene->getCakePiece(), nullptr);
-        ASSERT_NE(scene->getMusicBox(), nullptr);
+        for (Node* n : {scene->getKnife(), scene->getCakePiece(), scene->getMusicBox(), scene->getPopup(),
+                        scene->getMusicParticles(), scene->getBook(), scene->getGirl(), scene->getBoy(),
+                        scene->getGirlEye(), scene->getBoyEye()})
+            ASSERT_NE(n, nullptr);
+        for (int k = 1; k <= 3; ++k) ASSERT_NE(scene->getSpeechLine(k), nullptr) << k;
+        for (Timeline* t : {scene->getRootTimeline(), scene->getGirlTimeline(), scene->getBoyTimeline(),
+                            scene->getPopupTimeline(), scene->getBookTimeline()})
+            ASSERT_NE(t, nullptr);
+        ASSERT_NE(soundButton(), nullptr);
     }
     void TearDown() override {
         EXPECT_EQ(h.countLog("missing asset"), 0u);
         EXPECT_EQ(h.countLog("bad image"), 0u);
+    }
+    Node* child(const std::string& name) const { return findByPath(scene->getSceneRoot(), name); }
+    void watchEverything() {
+        watch.add("knife", test::flag([this] { return scene->isKnifeArmed(); }));
+        watch.add("cake piece", test::flag([this] { return scene->isCakePieceArmed(); }));
+        watch.add("music box", test::flag([this] { return scene->isMusicBoxArmed(); }));
+        watch.add("root", test::clips(scene->getRootTimeline(), {"AnimateKnief looped", "CutCake", "CakeAnimate looped",
+                                                                  "EatingCake", "cakeRemove", "baajaaComing"}));
+        // Their idle clips (blinks, breaths) run on by themselves until the dance: left out here.
+        watch.add("girl", test::clips(scene->getGirlTimeline(), {"GirlDance looped"}, true));
+        watch.add("boy", test::clips(scene->getBoyTimeline(), {"DanceAnimation looped"}, true));
+        watch.add("popup", test::clips(scene->getPopupTimeline(), {"lipsAnimation looped"}));
+        watch.add("popup", [p = scene->getPopup(), last = scene->getPopup()->getPosition()]() mutable {
+            const Vec2 now = p->getPosition();
+            const bool still = now == last;
+            last = now;
+            char at[64];
+            std::snprintf(at, sizeof at, "at (%.2f, %.2f)", now.x, now.y);
+            return std::string(still ? at : "moving");
+        });
+        for (int k = 1; k <= 3; ++k)
+            watch.add("line " + std::to_string(k), [line = scene->getSpeechLine(k)] {
+                const float done = line->getPercentage();
+                return std::string(done == 0 ? "empty" : done == 100 ? "written" : "writing");
+            });
+        watch.add("pointer hand", test::shown(scene->getPointerHand()));
+        watch.add("MusicePartical", test::shown(scene->getMusicParticles()));
+        watch.add("sound button", [this] { return std::string(soundButton()->isEnabled() ? "on" : "off"); });
+        watch.add("book", test::clips(scene->getBookTimeline(), {"BookComplete"}));
+        watch.add("book", test::scale(scene->getBook()));
+        watch.add("burst", [this] { return std::string(scene->getBurst()->isActive() ? "on" : ""); });
+        watch.add("level", [this] { return std::string(levelUpPanel() ? "up" : ""); });
     }
     // Knife (armed at 2 s), piece (armed 4 s after the cut), music box (armed 5.5 s after eating).
     void startTheDance() {
@@ -60,17 +145,151 @@ protected:
                     found = item;
         return found;
     }
+    LevelUp* levelUpPanel() const {
+        for (Node* child : scene->getChildren())
+            if (auto* panel = dynamic_cast<LevelUp*>(child)) return panel;
+        return nullptr;
+    }
 
     test::Harness h;
     Screen* scene = nullptr;
+    StepWatch watch{h};
 };
+
+TEST_F(BirthdayTest, WhereEverythingStandsWhenThePartyOpens) {
+    EXPECT_EQ(h.audio().effectsStarted("sounds/birthstart.mp3"), 1);
+    struct Placed {
+        const char* name;
+        Node* node;
+        Vec2 at;
+        int z;
+    } const placed[] = {
+        {"root", scene->getSceneRoot(), {0, 0}, 1},
+        {"book", scene->getBook(), {135.91f, 169.14f}, 10},
+        {"pointer hand", scene->getPointerHand(), {320, 460}, 3},
+        {"girl's idle host", scene->getGirlIdleHost(), {0, 0}, 3},
+        {"boy's idle host", scene->getBoyIdleHost(), {0, 0}, 3},
+        {"burst", scene->getBurst(), {320, 480}, 5},
+        {"finger sparkle", scene->getFingerSparkle(), {320, 480}, 6},
+        {"line 1", scene->getSpeechLine(1), {345.9f, 136.76f}, 6},
+        {"line 2", scene->getSpeechLine(2), {373.01f, 89.94f}, 6},
+        {"line 3", scene->getSpeechLine(3), {339.74f, 49.28f}, 6},
+        {"home", scene->getHomeItem(), {80, 104}, -1},
+        {"next", scene->getNextItem(), {550, 104}, -1},
+        {"sound", soundButton(), {200, 110}, -1},
+    };
+    for (const Placed& p : placed) {
+        SCOPED_TRACE(p.name);
+        ASSERT_NE(p.node, nullptr);
+        EXPECT_NEAR(p.node->getPosition().x, p.at.x, 1e-3);
+        EXPECT_NEAR(p.node->getPosition().y, p.at.y, 1e-3);
+        if (p.z >= 0) {
+            EXPECT_EQ(p.node->getLocalZOrder(), p.z);
+        }
+    }
+    EXPECT_EQ(scene->getMenu()->getLocalZOrder(), 6);
+    EXPECT_EQ(scene->getBook()->getScale(), 0);
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(scene->getSpeechLine(k)->getParent(), scene->getPopup()) << k;
+        EXPECT_EQ(scene->getSpeechLine(k)->getPercentage(), 0) << k;
+        Sprite* image = scene->getSpeechLine(k)->getSprite();
+        ASSERT_NE(image, nullptr);
+        EXPECT_NE(image->getImageFile().find("playingScence/walk/" + std::to_string(k) + ".png"), std::string::npos)
+            << image->getImageFile();
+    }
+    for (Node* n : {static_cast<Node*>(scene->getPointerHand()), static_cast<Node*>(scene->getGirlIdleHost()),
+                    static_cast<Node*>(scene->getBoyIdleHost()), scene->getMusicParticles()})
+        EXPECT_FALSE(n->isVisible());
+    EXPECT_FALSE(scene->getBurst()->isActive());
+    EXPECT_FALSE(scene->getFingerSparkle()->isActive());
+    EXPECT_FALSE(scene->isKnifeArmed());
+    EXPECT_FALSE(scene->getRootTimeline()->isPlaying());
+    EXPECT_EQ(scene->getRootTimeline()->getCurrentFrame(), 0);
+}
+
+// The whole party, a row per step. Before each tap the other two things are tapped in vain.
+TEST_F(BirthdayTest, EachStepOffersItsThingAndPlaysShowsAndArmsOnTime) {
+    watchEverything();
+    for (const Step& row : kChain) {
+        SCOPED_TRACE(row.name);
+        Node* tapped = *row.tap ? child(row.tap) : nullptr;
+        if (tapped) {
+            watch.start();
+            watch.run(1);
+            // (Where the waiting thing lies over another, that one's middle is its to take.)
+            for (Node* other : {scene->getKnife(), scene->getCakePiece(), scene->getMusicBox()})
+                if (other != tapped && !tapped->getBoundingBox().containsPoint(centreOf(other))) watch.tap(centreOf(other));
+            expectLines({}, watch.lines);
+        }
+        watch.start(tapped ? 0 : 1);
+        if (tapped) watch.tap(centreOf(tapped));
+        watch.run(test::lastOf(row.then) + 2 * kFrame - (tapped ? kFrame : 0));
+        expectLines(row.then, watch.lines);
+    }
+    ASSERT_NE(levelUpPanel(), nullptr);
+    EXPECT_EQ(levelUpPanel()->getLevel(), 9);
+    EXPECT_EQ(levelUpPanel()->getLocalZOrder(), 20);
+}
+
+// Each character's idle loop, on its own: the princess a 15 s cycle, the prince an 18 s one.
+TEST_F(BirthdayTest, TheIdleLoopsKeepTheirCycles) {
+    watch.add("girl", test::clips(scene->getGirlTimeline(), {"BreathAnimation", "Neweyeandlips", "NewHandAnimation"}));
+    watch.add("boy", test::clips(scene->getBoyTimeline(), {"Eyeclose", "lipAnimation", "BreathAnimation", "HandAnimation"}));
+    // The prince closes his eyes at once.
+    watch.start(1);
+    ASSERT_TRUE(scene->getBoyTimeline()->isPlaying());
+    const Timeline::Animation* eyeclose = scene->getBoyTimeline()->findAnimation("Eyeclose");
+    ASSERT_NE(eyeclose, nullptr);
+    EXPECT_GE(scene->getBoyTimeline()->getCurrentFrame(), eyeclose->start);
+    EXPECT_LE(scene->getBoyTimeline()->getCurrentFrame(), eyeclose->end);
+    watch.run(19 + kFrame);
+    expectLines({{1, "girl plays BreathAnimation"}, {3, "girl plays Neweyeandlips"}, {8, "girl plays NewHandAnimation"},
+                 {16, "girl plays BreathAnimation"}, {18, "girl plays Neweyeandlips"},
+                 {3, "boy plays lipAnimation"}, {6, "boy plays BreathAnimation"}, {9, "boy plays HandAnimation"},
+                 {18, "boy plays Eyeclose"}, {2, "sounds/cakestrr.mp3"}},
+                watch.lines);
+}
+
+TEST_F(BirthdayTest, BothPairsOfEyesFollowTheFingerAndComeBackWhenItLifts) {
+    struct Eye {
+        const char* name;
+        Node* lens;
+        Vec2 rest;
+        float reach;
+    } const eyes[] = {{"girl", scene->getGirlEye(), scene->getGirlEyeRest(), 3},
+                      {"boy", scene->getBoyEye(), scene->getBoyEyeRest(), 5}};
+    for (const Eye& eye : eyes) EXPECT_EQ(eye.lens->getPosition(), eye.rest) << eye.name;
+    // The lens moves from its rest by `reach` times the touch's share of the way to the right and top edges.
+    auto expectFollows = [&](Vec2 touch, const Vec2 (&from)[2]) {
+        for (int i = 0; i < 2; ++i) {
+            const Eye& eye = eyes[i];
+            const Vec2 w = from[i];
+            const Vec2 expected{eye.rest.x + eye.reach / (640 - w.x) * (touch.x - w.x),
+                                eye.rest.y + eye.reach / (960 - w.y) * (touch.y - w.y)};
+            EXPECT_NEAR(eye.lens->getPosition().x, expected.x, 1e-3) << eye.name;
+            EXPECT_NEAR(eye.lens->getPosition().y, expected.y, 1e-3) << eye.name;
+        }
+    };
+    auto worlds = [&](Vec2 (&out)[2]) {
+        for (int i = 0; i < 2; ++i) out[i] = eyes[i].lens->convertToWorldSpace(eyes[i].lens->getPosition());
+    };
+    Vec2 from[2];
+    worlds(from);
+    h.touchDown({600, 900});
+    expectFollows({600, 900}, from);
+    EXPECT_NE(eyes[0].lens->getPosition(), eyes[0].rest) << "the girl looks";
+    worlds(from);
+    h.touchMove({320, 300});
+    expectFollows({320, 300}, from);
+    h.touchUp({320, 300});
+    for (const Eye& eye : eyes) EXPECT_EQ(eye.lens->getPosition(), eye.rest) << eye.name << " back at rest";
+}
 
 // Before the knife is armed and while only the knife is: the piece is no button yet.
 struct PieceCase {
     const char* name;
     double at;  // seconds after the party opens
 };
-using test::PrintTo;
 
 class PieceBeforeCutTest : public BirthdayTest, public ::testing::WithParamInterface<PieceCase> {};
 
@@ -86,7 +305,6 @@ TEST_P(PieceBeforeCutTest, TappingThePieceDoesNothing) {
     h.advance(6);
     EXPECT_EQ(h.audio().effectsStarted("sounds/cake-eating.mp3"), 0);
     EXPECT_FALSE(scene->isMusicBoxArmed());
-    ASSERT_NE(scene->getRootTimeline(), nullptr);
     EXPECT_LE(scene->getRootTimeline()->getCurrentFrame(), kKnifeHintEnd) << "still hinting at the knife";
 }
 
@@ -97,9 +315,7 @@ INSTANTIATE_TEST_SUITE_P(Birthday, PieceBeforeCutTest,
 TEST_F(BirthdayTest, SoundButtonIsOffDuringTheDanceAndWorksAfterWithTheMusicBack) {
     startTheDance();
     MenuItemImage* sound = soundButton();
-    ASSERT_NE(sound, nullptr);
     EXPECT_FALSE(h.audio().isMusicPlaying()) << "the music box plays instead";
-    EXPECT_EQ(h.audio().effectsStarted("sounds/music-turn-on.mp3"), 1);
     const float volume = h.audio().musicVolume();
     h.advance(1);
     h.tap(centreOf(sound));
@@ -107,7 +323,7 @@ TEST_F(BirthdayTest, SoundButtonIsOffDuringTheDanceAndWorksAfterWithTheMusicBack
     EXPECT_FALSE(h.audio().isMusicPlaying());
 
     // The taps took a frame each: one frame short of the seven seconds, then one frame past.
-    h.advance(Screen::kDanceSeconds - 1 - 3 * kFrame);
+    h.advance(6 - 3 * kFrame);
     EXPECT_FALSE(h.audio().isMusicPlaying()) << "still dancing";
     h.step(2);
     EXPECT_TRUE(h.audio().isMusicPlaying());
@@ -119,7 +335,7 @@ TEST_F(BirthdayTest, SoundButtonIsOffDuringTheDanceAndWorksAfterWithTheMusicBack
 }
 
 // Home or next in the middle of the dance: the step that restarts the music is cancelled with the
-// scene's actions, so leaving brings the music back itself; leaving after the dance changes nothing.
+// scene's actions, so leaving brings the music back itself.
 TEST_F(BirthdayTest, LeavingMidDanceBringsTheMusicBack) {
     for (const char* button : {"home", "next"}) {
         SCOPED_TRACE(button);
@@ -142,14 +358,12 @@ TEST_F(BirthdayTest, LeavingMidDanceBringsTheMusicBack) {
 TEST_F(BirthdayTest, CharactersStandStillAfterTheDance) {
     Timeline* girl = scene->getGirlTimeline();
     Timeline* boy = scene->getBoyTimeline();
-    ASSERT_NE(girl, nullptr);
-    ASSERT_NE(boy, nullptr);
     startTheDance();
     h.advance(1);
     EXPECT_TRUE(girl->isPlaying());
     EXPECT_TRUE(boy->isPlaying());
     EXPECT_GT(girl->getCurrentFrame(), 0) << "dancing";
-    h.advance(Screen::kDanceSeconds);
+    h.advance(7);
     // Well past both idle cycles (15 s and 18 s): nobody blinks or breathes again.
     for (int check = 0; check < 4; ++check) {
         EXPECT_FALSE(girl->isPlaying());
@@ -160,19 +374,6 @@ TEST_F(BirthdayTest, CharactersStandStillAfterTheDance) {
         EXPECT_EQ(scene->getBoyIdleHost()->getNumberOfRunningActions(), 0u);
         h.advance(5);
     }
-}
-
-TEST_F(BirthdayTest, EndsWithTheLevelUpPanel) {
-    startTheDance();
-    // 7 s dance, then 1 + 2 + 7 + 2 + 2 s of speech and book.
-    // The tap took a frame: one frame short of the end, then one frame past.
-    h.advance(Screen::kDanceSeconds + 14 - 2 * kFrame);
-    EXPECT_EQ(h.audio().effectsStarted("congratulation2.mp3"), 0);
-    h.step(2);
-    EXPECT_EQ(h.audio().effectsStarted("sounds/birthboy-popup.mp3"), 1);
-    EXPECT_EQ(h.audio().effectsStarted("sounds/birthat-last.mp3"), 1);
-    h.advance(3);
-    EXPECT_EQ(h.audio().effectsStarted("congratulation2.mp3"), 1);
 }
 
 }  // namespace

@@ -1,20 +1,27 @@
-// The hand spa: the five dragged tools that fill (or dry) both hands, one counted move each, the rub
-// counter that the foam starts and the later steps carry on, the towel handed over by button 3, the
-// two showers and the two cuts, and the times of the whole chain to the level-up panel.
+// The hand spa as the player meets it: one table, a row per step, of when each tool is offered, what
+// touching it (or letting it go half-way) plays, shows, fills and moves, and when the next one
+// opens, walked on the running screen; where things stand when the spa opens; then the dragged
+// tools that fill (or dry) both hands, one counted move each, and the towel handed over by button 3.
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "activities/GamePlaySceneHandSpa.h"
 #include "activities/LevelUp.h"
+#include "engine/editor/NodeLookup.h"
 #include "engine/editor/Timeline.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "support/Harness.h"
 #include "support/NamedCase.h"
+#include "support/StepWatch.h"
 
 using namespace tl;
 using test::centreOf;
+using test::StepWatch;
 using Spa = GamePlaySceneHandSpa;
 
 namespace {
@@ -24,12 +31,113 @@ constexpr double kFrame = 1.0 / 60;
 constexpr int kFillMoves = 241;
 // A water drop from opaque down to 20: 235 counted moves, and one more that dries it.
 constexpr int kDryMoves = 236;
+// Off both hands, where a held tool rubs nothing.
+constexpr Vec2 kOffTheHands{600, 40};
 
-bool plays(Timeline* timeline, const std::string& clip) {
-    if (!timeline || !timeline->isPlaying()) return false;
-    const Timeline::Animation* range = timeline->findAnimation(clip);
-    return range && timeline->getCurrentFrame() >= range->start && timeline->getCurrentFrame() <= range->end;
-}
+// A step of the spa as the player meets it. She touches `touch` (a child of the spa scene; none
+// when the step opens by itself); a dragged tool (`held`) is first let go once off the hands, then
+// rubbed over its two targets until both are done. Lines are timed from the touch (or the move that
+// completes the rubbing).
+struct Step {
+    const char* name;
+    const char* touch = "";
+    const char* held = nullptr;     // the tool that follows the finger; null: a tap
+    const char* rubs[2] = {};       // its targets on hand 1 and hand 2
+    int moves = 0;
+    int frame = -1;                 // the spa's frame, held, once the tool is picked up
+    int z = 0;                      // the held tool's z while held
+    Vec2 rest{};                    // where the held tool goes back to
+    std::vector<StepWatch::Line> letGo{};
+    std::vector<StepWatch::Line> then{};
+};
+using test::PrintTo;
+
+const Step kChain[] = {
+    {.name = "the tools come in",
+     .then = {{1, "spa plays ItemComing"}, {4, "button 1 armed"}, {4, "spa plays ButtonAni1"}}},
+    {.name = "foam", .touch = "Button1", .held = "Button1", .rubs = {"bubble1", "bubble2"},
+     .moves = kFillMoves, .frame = 80, .z = 7, .rest = {121.38f, 130.53f},
+     .letGo = {{0, "sounds/selection.mp3"}, {0, "spa stopped"}, {0, "Button1 moving"},
+               {0.3, "Button1 still"}, {0.3, "spa plays ButtonAni1"}},
+     // The foam neither stops the sounds nor bursts; it starts the rub count afresh.
+     .then = {{0, "sounds/selection.mp3"}, {0, "spa stopped"}, {0, "bubble1 partly"}, {0, "bubble2 partly"},
+              {0, "sounds/paint-brush.mp3", 12}, {0, "bubble1 opaque"}, {0, "bubble2 opaque"},
+              {0, "button 1 disarmed"}, {0, "Button1 moving"}, {0.3, "Button1 still"},
+              {1, "shower 1 armed"}, {1, "pointer hand shown"}, {1, "sounds/warm-water.mp3"}}},
+    {.name = "first shower", .touch = "Shower",
+     .then = {{0, "sounds/selection.mp3"}, {0, "shower 1 disarmed"}, {0, "pointer hand hidden"},
+              {0, "ShowerDrop shown"}, {0, "sounds/hanshowerrun.mp3 looped"},
+              {2, "bubble1 partly"}, {2, "bubble2 partly"}, {4, "bubble1 clear"}, {4, "bubble2 clear"},
+              {4.5, "stop all"}, {4.5, "ShowerDrop hidden"}, {4.5, "burst on"},
+              {5, "spa plays ButtonAni2"}, {5, "button 2 armed"}, {5, "sounds/cream.mp3"}}},
+    {.name = "mask", .touch = "Button2", .held = "Button2", .rubs = {"Mask1", "Mask2"},
+     .moves = kFillMoves, .frame = 145, .z = 8, .rest = {365.29f, 182.46f},
+     .letGo = {{0, "sounds/selection.mp3"}, {0, "spa stopped"}, {0, "Button2 moving"},
+               {0.3, "Button2 still"}, {0.3, "spa plays ButtonAni2"}},
+     .then = {{0, "sounds/selection.mp3"}, {0, "spa stopped"}, {0, "Mask1 partly"}, {0, "Mask2 partly"},
+              {0, "sounds/maskrubapp.mp3", 12}, {0, "Mask1 opaque"}, {0, "Mask2 opaque"}, {0, "stop all"},
+              {0, "button 2 disarmed"}, {0, "Button2 moving"}, {0.3, "Button2 still"},
+              {1, "shower 2 armed"}, {1, "pointer hand shown"}, {1, "sounds/warm-water.mp3"}}},
+    {.name = "second shower", .touch = "Shower",
+     .then = {{0, "sounds/selection.mp3"}, {0, "shower 2 disarmed"}, {0, "pointer hand hidden"},
+              {0, "ShowerDrop shown"}, {0, "sounds/hanshowerrun.mp3 looped"},
+              {3, "Mask1 partly"}, {3, "Mask2 partly"}, {3, "waterdrop1 partly"}, {3, "waterdrop2 partly"},
+              {5, "Mask1 clear"}, {5, "Mask2 clear"}, {5, "waterdrop1 opaque"}, {5, "waterdrop2 opaque"},
+              {5.5, "stop all"}, {5.5, "ShowerDrop hidden"}, {5.5, "burst on"},
+              {6, "spa plays ButtonAni3"}, {6, "button 3 armed"}, {6, "sounds/dry-hands.mp3"}}},
+    // Button 3 hands the towel over and the same touch takes it. The count runs on from the mask's
+    // 480: its sound comes at 520, 560, ... 920.
+    {.name = "drying", .touch = "Button3", .held = "towal", .rubs = {"waterdrop1", "waterdrop2"},
+     .moves = kDryMoves, .rest = {507.21f, 143.19f},
+     .letGo = {{0, "sounds/selection.mp3"}, {0, "Button3 hidden"}, {0, "towal shown"}, {0, "button 3 disarmed"},
+               {0, "towel armed"}, {0, "towel disarmed"}, {0, "towal moving"},
+               {0.3, "towal still"}, {0.3, "towal hidden"}, {0.3, "Button3 shown"}, {0.3, "button 3 armed"}},
+     .then = {{0, "sounds/selection.mp3"}, {0, "Button3 hidden"}, {0, "towal shown"}, {0, "button 3 disarmed"},
+              {0, "towel armed"}, {0, "waterdrop1 partly"}, {0, "waterdrop2 partly"},
+              {0, "sounds/towelrubhan.mp3", 11}, {0, "waterdrop1 clear"}, {0, "waterdrop2 clear"},
+              {0, "stop all"}, {0, "spa stopped"}, {0, "towel disarmed"}, {0, "towal moving"},
+              {0.3, "towal still"}, {0.3, "towal hidden"}, {0.3, "Button3 shown"}, {0.3, "burst on"},
+              {1.3, "spa plays ItemBack"}, {3.3, "spa plays ItemComingNew"},
+              {5.8, "spa plays ButtonAni4"}, {5.8, "cut 1 armed"}, {5.8, "sounds/NailCutterStr.mp3"}}},
+    {.name = "first cut", .touch = "Button4",
+     .then = {{0, "sounds/selection.mp3"}, {0, "cut 1 disarmed"}, {0, "Button4 hidden"}, {0, "spa plays NailCutter1"},
+              {0, "sounds/nail-cut.mp3 looped"}, {0, "cutter plays CutterAnimation"},
+              {6, "stop all"}, {6, "Button4 shown"}, {6, "burst on"}, {6, "cutter stopped"},
+              {7.5, "spa plays ButtonAni4again"}, {7.5, "cut 2 armed"}, {7.5, "sounds/NailCutterStr.mp3"}}},
+    {.name = "second cut", .touch = "Button4",
+     .then = {{0, "sounds/selection.mp3"}, {0, "cut 2 disarmed"}, {0, "Button4 hidden"}, {0, "spa plays NailCutter2"},
+              {0, "sounds/nail-cut.mp3 looped"}, {0, "cutter plays CutterAnimation"},
+              {6, "stop all"}, {6, "Button4 shown"}, {6, "burst on"}, {6, "cutter stopped"},
+              {7.5, "spa plays ButtonAni5"}, {7.5, "button 5 armed"}}},
+    {.name = "remover bottle", .touch = "Button5", .frame = 1010,
+     .then = {{0, "sounds/selection.mp3"}, {0, "button 5 disarmed"}, {0, "spa stopped"}, {0, "Button5 hidden"},
+              {0, "Bottle shown"}, {0, "bottle plays DropingAnimation"},
+              {3, "bottle stopped"}, {3, "Button5 shown"}, {3, "Bottle hidden"},
+              {3.5, "burst on"}, {3.5, "button 6 armed"}, {3.5, "spa plays ButtonAni6"},
+              {3.5, "sounds/nail-polish-remover.mp3"}}},
+    // The count runs on from the towel's 950: the sound at 960, 1000, ... 1400.
+    {.name = "old polish off", .touch = "Button6", .held = "Button6",
+     .rubs = {"whiteNail1", "whiteNail2"}, .moves = kFillMoves, .frame = 1110, .z = 8, .rest = {428.78f, 114.57f},
+     .letGo = {{0, "sounds/selection.mp3"}, {0, "spa stopped"}, {0, "Button6 moving"},
+               {0.3, "Button6 still"}, {0.3, "spa plays ButtonAni6"}},
+     .then = {{0, "sounds/selection.mp3"}, {0, "spa stopped"}, {0, "whiteNail1 partly"}, {0, "whiteNail2 partly"},
+              {0, "sounds/polish-remover.mp3", 12}, {0, "whiteNail1 opaque"}, {0, "whiteNail2 opaque"},
+              {0, "stop all"}, {0, "button 6 disarmed"}, {0, "Button6 moving"}, {0.3, "Button6 still"},
+              {1, "burst on"}, {1, "spa plays ButtonAni7"}, {1, "button 7 armed"},
+              {1, "sounds/nail-polish-new-apply.mp3"}}},
+    // The new polish covers the bare nail as it goes on. The count: 1430 on to 1910.
+    {.name = "new polish", .touch = "Button7", .held = "Button7", .rubs = {"polish1", "polish2"},
+     .moves = kFillMoves, .frame = 1160, .z = 9, .rest = {568.57f, 228.26f},
+     .letGo = {{0, "sounds/selection.mp3"}, {0, "spa stopped"}, {0, "Button7 moving"},
+               {0.3, "Button7 still"}, {0.3, "spa plays ButtonAni7"}},
+     .then = {{0, "sounds/selection.mp3"}, {0, "spa stopped"}, {0, "polish1 partly"}, {0, "polish2 partly"},
+              {0, "whiteNail1 partly"}, {0, "whiteNail2 partly"}, {0, "sounds/paint-brush.mp3", 12},
+              {0, "polish1 opaque"}, {0, "polish2 opaque"}, {0, "whiteNail1 clear"}, {0, "whiteNail2 clear"},
+              {0, "stop all"}, {0, "button 7 disarmed"}, {0, "Button7 moving"}, {0.3, "Button7 still"},
+              {1, "sounds/handspaLast.mp3"}, {1, "burst on"}, {1, "book scale 100%"},
+              {1.5, "book plays BookComplete"},
+              {3.5, "book scale 0%"}, {3.5, "burst on"}, {3.5, "level up"}, {3.5, "sounds/congratulation2.mp3"}}},
+};
 
 class HandSpaTest : public ::testing::Test {
 protected:
@@ -41,8 +149,37 @@ protected:
         for (int k = 1; k <= 7; ++k) ASSERT_NE(scene->getButton(k), nullptr) << k;
         for (int t = 0; t < Spa::kToolCount; ++t)
             for (int k = 1; k <= 2; ++k) ASSERT_NE(scene->getTarget(Spa::Tool(t), k), nullptr) << t << k;
-        ASSERT_NE(scene->getShower(), nullptr);
-        ASSERT_NE(scene->getTowel(), nullptr);
+        for (const char* name : {"Shower", "ShowerDrop", "towal", "Bottle", "NailCutter"})
+            ASSERT_NE(child(name), nullptr) << name;
+        ASSERT_NE(scene->getSceneTimeline(), nullptr);
+        ASSERT_NE(scene->getCutterTimeline(), nullptr);
+        ASSERT_NE(scene->getBottleTimeline(), nullptr);
+        ASSERT_NE(scene->getBook(), nullptr);
+        ASSERT_NE(scene->getBookTimeline(), nullptr);
+        ASSERT_NE(scene->getPointerHand(), nullptr);
+    }
+
+    Node* child(const std::string& name) const { return findByPath(scene->getSpaScene(), name); }
+    void watchEverything() {
+        const char* flags[Spa::kArmedCount] = {"button 1", "button 2", "button 3", "towel", "shower 1", "shower 2",
+                                               "cut 1", "cut 2", "button 5", "button 6", "button 7"};
+        for (int a = 0; a < Spa::kArmedCount; ++a) watch.add(flags[a], test::flag([this, a] { return armed(Spa::Armed(a)); }));
+        for (const char* name : {"Button3", "Button4", "Button5", "towal", "ShowerDrop", "Bottle"})
+            watch.add(name, test::shown(child(name)));
+        watch.add("pointer hand", test::shown(scene->getPointerHand()));
+        for (const char* name : {"Button1", "Button2", "towal", "Button6", "Button7"}) watch.add(name, test::moving(child(name)));
+        for (const char* layer : {"bubble", "Mask", "waterdrop", "whiteNail", "polish"})
+            for (const char* k : {"1", "2"}) watch.add(std::string(layer) + k, test::opacity(child(std::string(layer) + k)));
+        watch.add("spa", test::clips(scene->getSceneTimeline(),
+                                     {"ItemComing", "ButtonAni1 looped", "ButtonAni2 looped", "ButtonAni3 looped",
+                                      "ButtonAni4 looped", "ButtonAni5 looped", "ButtonAni6 looped", "ButtonAni7 looped",
+                                      "ButtonAni4again looped", "NailCutter1", "NailCutter2", "ItemBack", "ItemComingNew"}));
+        watch.add("cutter", test::clips(scene->getCutterTimeline(), {"CutterAnimation looped"}));
+        watch.add("bottle", test::clips(scene->getBottleTimeline(), {"DropingAnimation looped"}));
+        watch.add("book", test::clips(scene->getBookTimeline(), {"BookComplete"}));
+        watch.add("book", test::scale(scene->getBook()));
+        watch.add("burst", [this] { return std::string(scene->getBurst()->isActive() ? "on" : ""); });
+        watch.add("level", [this] { return std::string(levelUpPanel() ? "up" : ""); });
     }
 
     // Between the two hands: a tool held here lies on both. Two points a little apart so it moves.
@@ -50,19 +187,14 @@ protected:
         const float x = (centreOf(scene->getTarget(Spa::Foam, 1)).x + centreOf(scene->getTarget(Spa::Foam, 2)).x) / 2;
         return {x, centreOf(scene->getTarget(Spa::Foam, 1)).y + (i % 2 ? 10.0f : -10.0f)};
     }
-    Vec2 nailsBetween(int i) const {
-        const float x = (centreOf(scene->getWhiteNail(1)).x + centreOf(scene->getWhiteNail(2)).x) / 2;
-        return {x + (i % 2 ? 3.0f : -3.0f), centreOf(scene->getWhiteNail(1)).y};
+    void rub(int moves) {
+        for (int i = 0; i < moves; ++i) h.touchMove(betweenHands(i));
     }
-    void rub(int moves, bool onNails = false) {
-        for (int i = 0; i < moves; ++i) h.touchMove(onNails ? nailsBetween(i) : betweenHands(i));
-    }
-    void tapButton(int k) { h.tap(centreOf(scene->getButton(k))); }
     // Picks up button k, rubs `moves` times over both hands and lets go.
-    void drag(int k, int moves, bool onNails = false) {
+    void drag(int k, int moves) {
         h.touchDown(centreOf(scene->getButton(k)));
-        rub(moves, onNails);
-        h.touchUp(onNails ? nailsBetween(0) : betweenHands(0));
+        rub(moves);
+        h.touchUp(betweenHands(0));
     }
     void dry(int moves) {
         // Button 3 hands the towel over and the same touch goes on to drag it.
@@ -70,26 +202,16 @@ protected:
         rub(moves);
         h.touchUp(betweenHands(0));
     }
-    // `seconds` after something that happened `elapsed` ago (a tap or showing the scene runs a
-    // frame): `open` is not yet true one frame before, and is one frame after.
-    void expectOpensAfter(double seconds, const std::function<bool()>& open, const char* what, double elapsed = 0) {
-        h.advance(seconds - elapsed - kFrame);
-        EXPECT_FALSE(open()) << what << " too early";
-        h.advance(2 * kFrame);
-        EXPECT_TRUE(open()) << what << " not after " << seconds << " s";
-    }
     bool armed(Spa::Armed a) const { return scene->isArmed(a); }
+    bool near(Node* node, Vec2 at) const { return node->getPosition().distance(at) < 0.01f; }
 
     void untilFoam() { h.advance(4 + kFrame); }
-    void untilMask() {
+    void untilDrying() {
         untilFoam();
         drag(1, kFillMoves);
         h.advance(1 + kFrame);
         h.tap(centreOf(scene->getShower()));
         h.advance(5 + kFrame);
-    }
-    void untilDrying() {
-        untilMask();
         drag(2, kFillMoves);
         h.advance(1 + kFrame);
         h.tap(centreOf(scene->getShower()));
@@ -100,22 +222,128 @@ protected:
             if (auto* panel = dynamic_cast<LevelUp*>(child)) return panel;
         return nullptr;
     }
+    MenuItemImage* soundItem() const {
+        for (Node* child : scene->getMenu()->getChildren())
+            if (auto* item = dynamic_cast<MenuItemImage*>(child); item && item != scene->getHomeItem() && item != scene->getNextItem())
+                return item;
+        return nullptr;
+    }
 
     test::Harness h;
     Spa* scene = nullptr;
+    StepWatch watch{h};
 };
 
-TEST_F(HandSpaTest, StartsWithNothingArmedAndOffersTheFoamAfterFourSeconds) {
+TEST_F(HandSpaTest, WhereEverythingStandsWhenTheSpaOpens) {
+    EXPECT_EQ(h.audio().effectsStarted("sounds/handSpastart.mp3"), 1);
     EXPECT_EQ(h.countLog("missing asset"), 0u);
     EXPECT_EQ(h.countLog("bad image"), 0u);
-    EXPECT_EQ(h.audio().effectsStarted("sounds/handSpastart.mp3"), 1);
-    for (int a = 0; a < Spa::kArmedCount; ++a) EXPECT_FALSE(armed(Spa::Armed(a))) << a;
-    EXPECT_FALSE(scene->getTowel()->isVisible());
-    EXPECT_FALSE(scene->getShowerDrop()->isVisible());
-    EXPECT_FALSE(scene->getBottle()->isVisible());
+    ASSERT_NE(soundItem(), nullptr);
+    struct Placed {
+        const char* name;
+        Node* node;
+        Vec2 at;
+        int z;
+    } const placed[] = {
+        {"spa", scene->getSpaScene(), {0, 0}, 1},
+        {"book", scene->getBook(), {135.91f, 169.14f}, 10},
+        {"pointer hand", scene->getPointerHand(), {320, 660}, 3},
+        {"burst", scene->getBurst(), {320, 480}, 5},
+        {"finger sparkle", scene->getFingerSparkle(), {320, 480}, 6},
+        {"home", scene->getHomeItem(), {80, 860}, -1},
+        {"next", scene->getNextItem(), {550, 860}, -1},
+        {"sound", soundItem(), {160, 860}, -1},
+        {"button 1", scene->getButton(1), {121.38f, 130.53f}, -1},
+        {"button 2", scene->getButton(2), {365.29f, 182.46f}, -1},
+        {"towel", child("towal"), {507.21f, 143.19f}, -1},
+        {"button 6", scene->getButton(6), {428.78f, 114.57f}, -1},
+        {"button 7", scene->getButton(7), {568.57f, 228.26f}, -1},
+    };
+    for (const Placed& p : placed) {
+        SCOPED_TRACE(p.name);
+        ASSERT_NE(p.node, nullptr);
+        EXPECT_NEAR(p.node->getPosition().x, p.at.x, 1e-3);
+        EXPECT_NEAR(p.node->getPosition().y, p.at.y, 1e-3);
+        if (p.z >= 0) {
+            EXPECT_EQ(p.node->getLocalZOrder(), p.z);
+        }
+    }
+    EXPECT_EQ(scene->getMenu()->getLocalZOrder(), 6);
     EXPECT_EQ(scene->getBook()->getScale(), 0);
-    expectOpensAfter(4, [&] { return armed(Spa::ArmButton1); }, "button 1", kFrame);
-    EXPECT_TRUE(plays(scene->getSceneTimeline(), "ButtonAni1"));
+    EXPECT_FALSE(scene->getBurst()->isActive());
+    EXPECT_FALSE(scene->getFingerSparkle()->isActive());
+    for (int a = 0; a < Spa::kArmedCount; ++a) EXPECT_FALSE(armed(Spa::Armed(a))) << a;
+    for (const char* hidden : {"towal", "ShowerDrop", "Bottle"}) EXPECT_FALSE(child(hidden)->isVisible()) << hidden;
+    EXPECT_FALSE(scene->getPointerHand()->isVisible());
+    // The spa, the cutter and the bottle wait on their first frame.
+    for (Timeline* t : {scene->getSceneTimeline(), scene->getCutterTimeline(), scene->getBottleTimeline()}) {
+        EXPECT_FALSE(t->isPlaying()) << t->getFile();
+        EXPECT_EQ(t->getCurrentFrame(), 0) << t->getFile();
+    }
+    // The pointer hand bobs 5 points up and back in 0.6 s.
+    float top = 0;
+    for (int i = 0; i < 36; ++i) {
+        h.step();
+        top = std::max(top, scene->getPointerHand()->getPosition().y);
+    }
+    EXPECT_NEAR(top, 665, 0.05);
+    EXPECT_NEAR(scene->getPointerHand()->getPosition().y, 660, 0.05);
+    EXPECT_EQ(scene->getPointerHand()->getPosition().x, 320);
+}
+
+// The whole spa, a row per step. Before each touch the step's hint plays on and every other tool and
+// the shower are touched in vain: nothing is seen or heard. A dragged tool is first let go off the
+// hands: it goes back and waits again.
+TEST_F(HandSpaTest, EachStepOffersItsToolAndPlaysShowsAndArmsOnTime) {
+    watchEverything();
+    for (const Step& row : kChain) {
+        SCOPED_TRACE(row.name);
+        Node* touched = *row.touch ? child(row.touch) : nullptr;
+        Node* held = row.held ? child(row.held) : nullptr;
+        if (touched) {
+            watch.start();
+            watch.run(1.25);
+            for (const char* other : {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "Button7", "Shower"})
+                if (child(other) != touched) watch.tap(centreOf(child(other)));
+            expectLines({}, watch.lines);
+        }
+        if (held) {
+            watch.start();
+            watch.down(centreOf(touched));
+            watch.move(kOffTheHands);
+            watch.up(kOffTheHands);
+            watch.run(test::lastOf(row.letGo) + 2 * kFrame);
+            expectLines(row.letGo, watch.lines);
+            EXPECT_TRUE(near(held, row.rest)) << "back at rest";
+        }
+        watch.start(touched ? 0 : 1);
+        if (held) {
+            const Vec2 between = (centreOf(child(row.rubs[0])) + centreOf(child(row.rubs[1]))) * 0.5f;
+            watch.down(centreOf(touched));
+            if (row.z) {
+                EXPECT_EQ(held->getLocalZOrder(), row.z);
+            }
+            if (row.frame >= 0) {
+                EXPECT_EQ(scene->getSceneTimeline()->getCurrentFrame(), row.frame);
+            }
+            for (int i = 0; i < row.moves; ++i) watch.move(between + Vec2{i % 2 ? 3.0f : -3.0f, 0});
+            watch.up(between);
+        } else if (touched) {
+            watch.tap(centreOf(touched));
+            if (row.frame >= 0) {
+                EXPECT_EQ(scene->getSceneTimeline()->getCurrentFrame(), row.frame);
+            }
+        }
+        watch.run(test::lastOf(row.then) + 2 * kFrame - (touched && !held ? kFrame : 0));
+        expectLines(row.then, watch.lines);
+        if (held) {
+            EXPECT_TRUE(near(held, row.rest)) << "back at rest";
+        }
+    }
+    ASSERT_NE(levelUpPanel(), nullptr);
+    EXPECT_EQ(levelUpPanel()->getLevel(), 6);
+    EXPECT_EQ(levelUpPanel()->getLocalZOrder(), 20);
+    EXPECT_EQ(h.countLog("missing asset"), 0u);
 }
 
 TEST_F(HandSpaTest, AToolOverBothHandsFillsBothAndCountsTwicePerMove) {
@@ -125,10 +353,9 @@ TEST_F(HandSpaTest, AToolOverBothHandsFillsBothAndCountsTwicePerMove) {
     h.touchUp(centreOf(scene->getButton(2)));
     h.touchDown(centreOf(scene->getButton(1)));
     ASSERT_TRUE(scene->isDragging(Spa::Foam));
-    EXPECT_EQ(scene->getSceneTimeline()->getCurrentFrame(), 80);
     // Away from the hands nothing changes, but the sponge follows the finger.
-    h.touchMove({600, 40});
-    EXPECT_EQ(scene->getButton(1)->getPosition(), Vec2(600, 40));
+    h.touchMove(kOffTheHands);
+    EXPECT_EQ(scene->getButton(1)->getPosition(), kOffTheHands);
     EXPECT_EQ(scene->getRubCounter(), 0);
     rub(10);
     EXPECT_EQ(scene->getRubCounter(), 20);
@@ -148,10 +375,9 @@ TEST_F(HandSpaTest, ACompletedToolNoLongerFollowsTheFinger) {
     h.touchDown(centreOf(scene->getButton(1)));
     rub(kFillMoves);
     ASSERT_FALSE(scene->isDragging(Spa::Foam));
-    h.touchMove({600, 40});
+    h.touchMove(kOffTheHands);
     h.advance(0.3 + kFrame);
-    EXPECT_NEAR(scene->getButton(1)->getPosition().x, Spa::restOf(Spa::Foam).x, 1e-3);
-    EXPECT_NEAR(scene->getButton(1)->getPosition().y, Spa::restOf(Spa::Foam).y, 1e-3);
+    EXPECT_TRUE(near(scene->getButton(1), {121.38f, 130.53f}));
     EXPECT_FALSE(armed(Spa::ArmButton1));
 }
 
@@ -192,58 +418,9 @@ TEST_F(HandSpaTest, TheTowelLetGoMidWayHidesAndNeedsButtonThreeAgain) {
     ASSERT_GT(towel.maxX(), button.maxX() + 2);
     h.touchDown({(towel.maxX() + button.maxX()) / 2, towel.midY()});
     EXPECT_FALSE(scene->isDragging(Spa::Towel));
-    h.touchUp(Spa::restOf(Spa::Towel));
+    h.touchUp({507.21f, 143.19f});
     dry(kDryMoves - 50);
     for (int k = 1; k <= 2; ++k) EXPECT_EQ(scene->getTarget(Spa::Towel, k)->getOpacity(), 0) << k;
-}
-
-// The whole chain, each step opening on the time of its state and each tap tool reacting once per
-// step: the shower and button 4 twice each.
-TEST_F(HandSpaTest, TheChainKeepsItsTimesToTheLevelUpPanel) {
-    expectOpensAfter(4, [&] { return armed(Spa::ArmButton1); }, "foam", kFrame);
-    drag(1, kFillMoves);
-    expectOpensAfter(1, [&] { return armed(Spa::ArmShower1); }, "first shower");
-    EXPECT_TRUE(scene->getPointerHand()->isVisible());
-    h.tap(centreOf(scene->getShower()));
-    EXPECT_TRUE(scene->getShowerDrop()->isVisible());
-    EXPECT_FALSE(scene->getPointerHand()->isVisible());
-    expectOpensAfter(5, [&] { return armed(Spa::ArmButton2); }, "mask", kFrame);
-    EXPECT_FALSE(scene->getShowerDrop()->isVisible());
-    for (int k = 1; k <= 2; ++k) EXPECT_EQ(scene->getTarget(Spa::Foam, k)->getOpacity(), 0) << k;
-    h.tap(centreOf(scene->getShower()));
-    EXPECT_FALSE(scene->getShowerDrop()->isVisible()) << "the shower waits for the mask";
-    drag(2, kFillMoves);
-    expectOpensAfter(1, [&] { return armed(Spa::ArmShower2); }, "second shower");
-    h.tap(centreOf(scene->getShower()));
-    EXPECT_EQ(h.audio().effectsStarted("sounds/hanshowerrun.mp3"), 2);
-    expectOpensAfter(6, [&] { return armed(Spa::ArmButton3); }, "drying", kFrame);
-    dry(kDryMoves);
-    expectOpensAfter(5.8, [&] { return armed(Spa::ArmCut1); }, "first cut");
-    tapButton(4);
-    EXPECT_FALSE(scene->getButton(4)->isVisible());
-    tapButton(4);
-    expectOpensAfter(7.5, [&] { return armed(Spa::ArmCut2); }, "second cut", 2 * kFrame);
-    tapButton(4);
-    expectOpensAfter(7.5, [&] { return armed(Spa::ArmButton5); }, "bottle", kFrame);
-    EXPECT_EQ(h.audio().effectsStarted("sounds/nail-cut.mp3"), 2);
-    tapButton(5);
-    EXPECT_TRUE(scene->getBottle()->isVisible());
-    expectOpensAfter(3.5, [&] { return armed(Spa::ArmButton6); }, "remover", kFrame);
-    EXPECT_FALSE(scene->getBottle()->isVisible());
-    drag(6, kFillMoves, true);
-    expectOpensAfter(1, [&] { return armed(Spa::ArmButton7); }, "polish");
-    drag(7, kFillMoves, true);
-    for (int k = 1; k <= 2; ++k) {
-        EXPECT_EQ(scene->getTarget(Spa::Polish, k)->getOpacity(), 255) << k;
-        EXPECT_EQ(scene->getWhiteNail(k)->getOpacity(), 0) << k;
-    }
-    expectOpensAfter(1, [&] { return scene->getBook()->getScale() == 1; }, "book");
-    EXPECT_EQ(levelUpPanel(), nullptr);
-    expectOpensAfter(2.5, [&] { return levelUpPanel() != nullptr; }, "level up", kFrame);
-    EXPECT_EQ(scene->getBook()->getScale(), 0);
-    EXPECT_EQ(levelUpPanel()->getLocalZOrder(), 20);
-    EXPECT_EQ(h.audio().effectsStarted("sounds/handspaLast.mp3"), 1);
-    EXPECT_EQ(h.countLog("missing asset"), 0u);
 }
 
 }  // namespace

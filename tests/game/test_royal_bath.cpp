@@ -1,22 +1,88 @@
-// The royal bath: only the waiting tool reacts, the shower button serving both rinses, the sponges'
-// rubbing (counted only over the layer, the rub sound every 40th, done at full opacity), what
-// putting a sponge down half-way keeps, and the chain's end at the level-up panel.
+// The royal bath as the player meets it: one table, a row per step, of when each tool is offered,
+// what touching it plays, shows and moves, and when the next one opens, walked on the running
+// screen; where things stand when the bath opens; then the sponges' rubbing (counted only over the
+// layer, the rub sound every 40th, done at full opacity) and what putting a sponge down half-way keeps.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "activities/GamePlaySceneRoyalBath.h"
 #include "activities/LevelUp.h"
+#include "engine/editor/NodeLookup.h"
+#include "engine/editor/Timeline.h"
+#include "engine/nodes/Menu.h"
 #include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/Sprite.h"
 #include "support/Harness.h"
 #include "support/NamedCase.h"
+#include "support/StepWatch.h"
 
 using namespace tl;
 using test::centreOf;
 using Bath = GamePlaySceneRoyalBath;
+using test::StepWatch;
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
 constexpr const char* kRubSound = "sounds/rub-shampoo.mp3";
+constexpr Vec2 kSpongeRest[2] = {{207.45f, 130.48f}, {324.43f, 95.73f}};
+
+// A step of the bath, as the player meets it: the node she touches (a child of the bath, or none
+// when the step opens by itself), what it plays, shows, moves and arms, timed from the touch.
+// A sponge is picked up and rubbed over its layer until the layer is full.
+struct Step {
+    const char* name;
+    const char* touch;
+    const char* rubs;  // the layer a sponge rubs; null: a tap
+    std::vector<StepWatch::Line> then;
+};
+using test::PrintTo;
+
+const Step kChain[] = {
+    {"the tools come in", "", nullptr,
+     {{1, "bath plays ButtonCome"}, {5, "flowers armed"}, {5, "btn1 moving"}}},
+    {"flowers", "btn1", nullptr,
+     {{0, "sounds/selection.mp3"}, {0, "btn1 still"}, {0, "flowers disarmed"},
+      {0, "flower1 shown"}, {0, "flower2 shown"}, {0, "flower3 shown"}, {0, "flower4 shown"},
+      {0, "sounds/flowerssmil.mp3"},
+      {1, "burst on"}, {1, "shampoo armed"}, {1, "btn2 moving"}, {1, "sounds/nice-shampoostr.mp3"}}},
+    {"shampoo", "btn2", nullptr,
+     {{0, "sounds/selection.mp3"}, {0, "btn2 still"}, {0, "shampoo disarmed"}, {0, "bath plays ShampooDrop"},
+      {0, "sounds/shampoo-drop.mp3 looped"}, {1, "stop all"},
+      {3, "burst on"}, {3, "sponge 1 armed"}, {3, "Sponage1 moving"}}},
+    {"foam", "Sponage1", "bubble",
+     {{0, "sounds/selection.mp3"}, {0, "Sponage1 still"}, {0, "bubble partly"}, {0, kRubSound, 6},
+      {0, "bubble opaque"}, {0, "stop all"}, {0, "sponge 1 disarmed"}, {0, "sounds/when-bubbles.mp3"},
+      {0, "Sponage1 moving"}, {0.2, "Sponage1 still"},
+      {1, "burst on"}, {1, "shower armed"}, {1, "btn3 moving"}, {1, "sounds/royalshower.mp3"}}},
+    {"shower", "btn3", nullptr,
+     {{0, "sounds/selection.mp3"}, {0, "btn3 still"}, {0, "shower disarmed"}, {0, "bath plays waterDropAnimation"},
+      {0, "sounds/showerrrtun.mp3 looped"}, {1.5, "bubble partly"}, {2, "stop all"}, {5.5, "bubble clear"},
+      {5.5, "burst on"}, {5.5, "gel armed"}, {5.5, "btn4 moving"}, {5.5, "sounds/gelstr.mp3"}}},
+    {"gel", "btn4", nullptr,
+     {{0, "sounds/selection.mp3"}, {0, "btn4 still"}, {0, "gel disarmed"}, {0, "bath plays jellDrop"},
+      {0, "sounds/shampoo-drop.mp3 looped"}, {1, "stop all"},
+      {4, "burst on"}, {4, "sponge 2 armed"}, {4, "Sponage2 moving"}}},
+    // The gel goes on quietly: no sound at its completion.
+    {"gel rubbing", "Sponage2", "Hairgel",
+     {{0, "sounds/selection.mp3"}, {0, "Sponage2 still"}, {0, "Hairgel partly"}, {0, kRubSound, 6},
+      {0, "Hairgel opaque"}, {0, "stop all"}, {0, "sponge 2 disarmed"},
+      {0, "Sponage2 moving"}, {0.2, "Sponage2 still"},
+      {1, "burst on"}, {1, "rinse armed"}, {1, "btn3 moving"}}},
+    {"rinse", "btn3", nullptr,
+     {{0, "sounds/selection.mp3"}, {0, "btn3 still"}, {0, "rinse disarmed"}, {0, "bath plays waterDropAnimation1"},
+      {0, "sounds/showerrrtun.mp3 looped"}, {1.5, "Hairgel partly"}, {2, "stop all"}, {5.5, "Hairgel clear"},
+      {5.5, "burst on"}, {5.5, "dryer armed"}, {5.5, "btn6 moving"}, {5.5, "sounds/drierstr.mp3"}}},
+    {"dryer", "btn6", nullptr,
+     {{0, "sounds/selection.mp3"}, {0, "btn6 still"}, {0, "dryer disarmed"}, {0, "Drayer shown"},
+      {0, "sounds/hair-dryer.mp3 looped"},
+      {7, "stop all"}, {7, "Drayer hidden"}, {7, "book scale 100%"}, {7, "sounds/royalat-last.mp3"},
+      {7.5, "book plays BookComplete"},
+      {9.5, "book scale 0%"}, {9.5, "burst on"}, {9.5, "level up"}, {9.5, "sounds/congratulation2.mp3"}}},
+};
 
 class RoyalBathTest : public ::testing::Test {
 protected:
@@ -31,6 +97,29 @@ protected:
             ASSERT_NE(scene->getRubLayer(k), nullptr) << k;
             ASSERT_EQ(scene->getRubLayer(k)->getOpacity(), 0) << "the layers start transparent";
         }
+        for (int k = 1; k <= 4; ++k) ASSERT_NE(scene->getFlower(k), nullptr) << k;
+        ASSERT_NE(scene->getDryer(), nullptr);
+        ASSERT_NE(scene->getBook(), nullptr);
+        ASSERT_NE(scene->getBathTimeline(), nullptr);
+        ASSERT_NE(scene->getBookTimeline(), nullptr);
+    }
+
+    Node* child(const std::string& name) const { return findByPath(scene->getBath(), name); }
+    void watchEverything() {
+        const char* flags[Bath::kSteps] = {"flowers", "shampoo", "shower", "gel", "rinse", "dryer", "sponge 1", "sponge 2"};
+        for (int s = 0; s < Bath::kSteps; ++s) watch.add(flags[s], test::flag([this, s] { return scene->isArmed(Bath::Step(s)); }));
+        for (int k = 1; k <= 6; ++k) watch.add("btn" + std::to_string(k), test::moving(scene->getButton(k)));
+        for (int k = 1; k <= 2; ++k) watch.add("Sponage" + std::to_string(k), test::moving(scene->getSponge(k)));
+        for (int k = 1; k <= 4; ++k) watch.add("flower" + std::to_string(k), test::shown(scene->getFlower(k)));
+        watch.add("Drayer", test::shown(scene->getDryer()));
+        watch.add("bubble", test::opacity(scene->getRubLayer(1)));
+        watch.add("Hairgel", test::opacity(scene->getRubLayer(2)));
+        watch.add("bath", test::clips(scene->getBathTimeline(), {"ButtonCome", "ShampooDrop", "waterDropAnimation",
+                                                            "jellDrop", "waterDropAnimation1"}));
+        watch.add("book", test::clips(scene->getBookTimeline(), {"BookComplete"}));
+        watch.add("book", test::scale(scene->getBook()));
+        watch.add("burst", [this] { return std::string(scene->getBurst()->isActive() ? "on" : ""); });
+        watch.add("level", [this] { return std::string(levelUpPanel() ? "up" : ""); });
     }
 
     // Two points over layer k, a little apart: a sponge moved between them rubs.
@@ -38,103 +127,139 @@ protected:
     void rub(int k, int moves) {
         for (int i = 0; i < moves; ++i) h.touchMove(overLayer(k, i));
     }
-    void tapButton(int k) { h.tap(centreOf(scene->getButton(k))); }
-    void tapSponge(int k) { h.tap(centreOf(scene->getSponge(k))); }
-    // From the start to sponge 1 waiting: flowers, shampoo.
     void untilSponge1() {
         h.advance(5 + kFrame);
-        tapButton(1);
+        h.tap(centreOf(scene->getButton(1)));
         h.advance(1 + kFrame);
-        tapButton(2);
+        h.tap(centreOf(scene->getButton(2)));
         h.advance(3 + kFrame);
     }
-    // Sponge k picked up, the whole layer rubbed in (plus the move that finds it full), put down.
-    void rubIn(int k) {
-        h.touchDown(centreOf(scene->getSponge(k)));
-        rub(k, Bath::kRubDone + 1);
-        h.touchUp(overLayer(k, 0));
-    }
     // The slide home ends on the rest point, give or take float rounding.
-    bool atRest(int k) const { return scene->getSponge(k)->getPosition().distance(Bath::spongeRest(k)) < 0.01f; }
+    bool atRest(int k) const { return scene->getSponge(k)->getPosition().distance(kSpongeRest[k - 1]) < 0.01f; }
     LevelUp* levelUpPanel() const {
         for (Node* child : scene->getChildren())
             if (auto* panel = dynamic_cast<LevelUp*>(child)) return panel;
         return nullptr;
     }
+    MenuItemImage* soundItem() const {
+        for (Node* child : scene->getMenu()->getChildren())
+            if (auto* item = dynamic_cast<MenuItemImage*>(child); item && item != scene->getHomeItem() && item != scene->getNextItem())
+                return item;
+        return nullptr;
+    }
 
     test::Harness h;
     Bath* scene = nullptr;
+    StepWatch watch{h};
 };
 
-// Each tap step: the button that serves it, how long until the next step opens, and that step.
-struct StepRow {
-    const char* name;
-    Bath::Step step;
-    int button;  // 0: a sponge, rubbed in rather than tapped
-    double seconds;
-    Bath::Step next;
-};
-using test::PrintTo;
-
-const StepRow kSteps[] = {
-    {"flowers", Bath::Flowers, 1, 1, Bath::Shampoo},
-    {"shampoo", Bath::Shampoo, 2, 3, Bath::Sponge1},
-    {"foam", Bath::Sponge1, 0, 1, Bath::Shower},
-    {"shower", Bath::Shower, 3, 5.5, Bath::Gel},
-    {"gel", Bath::Gel, 4, 4, Bath::Sponge2},
-    {"gel rubbing", Bath::Sponge2, 0, 1, Bath::Rinse},
-    {"rinse", Bath::Rinse, 3, 5.5, Bath::Dryer},
-};
-
-TEST_F(RoyalBathTest, OnlyTheWaitingToolReactsAndTheShowerButtonServesBothRinses) {
-    // A tap takes a frame: each opening is checked a frame either side of its time.
-    h.advance(5 - 2 * kFrame);
-    EXPECT_FALSE(scene->isArmed(Bath::Flowers)) << "too early";
-    h.advance(2 * kFrame);
-    for (const StepRow& row : kSteps) {
-        SCOPED_TRACE(row.name);
-        ASSERT_TRUE(scene->isArmed(row.step));
-        // Every other tool and sponge is tapped first: nothing is heard and nothing moves on.
-        h.audio().clear();
-        for (int k = 1; k <= 6; ++k)
-            if (k != row.button) tapButton(k);
-        for (int k = 1; k <= 2; ++k)
-            if (!(row.step == Bath::Sponge1 && k == 1) && !(row.step == Bath::Sponge2 && k == 2)) tapSponge(k);
-        EXPECT_EQ(h.audio().effectsStarted("sounds/selection.mp3"), 0);
-        EXPECT_TRUE(scene->isArmed(row.step));
-        if (row.button) {
-            tapButton(row.button);
-            EXPECT_EQ(h.audio().effectsStarted("sounds/selection.mp3"), 1);
-        } else {
-            rubIn(row.step == Bath::Sponge1 ? 1 : 2);
+TEST_F(RoyalBathTest, WhereEverythingStandsWhenTheBathOpens) {
+    EXPECT_EQ(h.audio().effectsStarted("sounds/royalBathstart.mp3"), 1);
+    ASSERT_NE(soundItem(), nullptr);
+    struct Placed {
+        const char* name;
+        Node* node;
+        Vec2 at;
+        int z;
+    } const placed[] = {
+        {"bath", scene->getBath(), {0, 0}, 1},
+        {"book", scene->getBook(), {135.91f, 169.14f}, 10},
+        {"burst", scene->getBurst(), {320, 480}, 5},
+        {"finger sparkle", scene->getFingerSparkle(), {320, 480}, 6},
+        {"home", scene->getHomeItem(), {80, 840}, 0},
+        {"next", scene->getNextItem(), {80, 640}, 0},
+        {"sound", soundItem(), {80, 740}, 0},
+    };
+    for (const Placed& p : placed) {
+        SCOPED_TRACE(p.name);
+        ASSERT_NE(p.node, nullptr);
+        EXPECT_NEAR(p.node->getPosition().x, p.at.x, 1e-3);
+        EXPECT_NEAR(p.node->getPosition().y, p.at.y, 1e-3);
+        if (p.z) {
+            EXPECT_EQ(p.node->getLocalZOrder(), p.z);
         }
-        EXPECT_FALSE(scene->isArmed(row.step));
-        h.advance(row.seconds - 2 * kFrame);
-        EXPECT_FALSE(scene->isArmed(row.next)) << "too early";
-        h.advance(2 * kFrame);
-        EXPECT_TRUE(scene->isArmed(row.next)) << "not after " << row.seconds << " s";
-        EXPECT_TRUE(scene->getBurst()->isActive()) << "each step opens with a burst";
     }
-    // Both rinses came through button 3 and washed their layer off.
-    EXPECT_EQ(scene->getRubLayer(1)->getOpacity(), 0);
-    EXPECT_EQ(scene->getRubLayer(2)->getOpacity(), 0);
-    EXPECT_EQ(h.audio().effectsStarted("sounds/drierstr.mp3"), 1);
-
-    tapButton(6);
-    EXPECT_TRUE(scene->getDryer()->isVisible());
-    EXPECT_EQ(h.audio().effectsStarted("sounds/hair-dryer.mp3"), 1);
-    h.advance(7 + kFrame);
-    EXPECT_FALSE(scene->getDryer()->isVisible());
-    EXPECT_EQ(scene->getBook()->getScale(), 1);
-    EXPECT_EQ(h.audio().effectsStarted("sounds/royalat-last.mp3"), 1);
-    h.advance(2.5 - 3 * kFrame);
-    EXPECT_EQ(levelUpPanel(), nullptr) << "too early";
-    h.advance(2 * kFrame);
-    ASSERT_NE(levelUpPanel(), nullptr) << "9.5 s after the dryer";
-    EXPECT_EQ(levelUpPanel()->getLocalZOrder(), 20);
+    EXPECT_EQ(scene->getMenu()->getLocalZOrder(), 6);
+    EXPECT_EQ(scene->getBath()->getAnchorPoint(), Vec2(0, 0));
     EXPECT_EQ(scene->getBook()->getScale(), 0);
-    h.advance(2);
-    EXPECT_GE(h.effectsMatching("congratulation2.mp3"), 1);
+    EXPECT_FALSE(scene->getBurst()->isActive());
+    EXPECT_FALSE(scene->getFingerSparkle()->isActive());
+    for (int k = 1; k <= 2; ++k) EXPECT_TRUE(atRest(k)) << "sponge " << k;
+    // The bath waits on its first frame; nothing is armed.
+    EXPECT_FALSE(scene->getBathTimeline()->isPlaying());
+    EXPECT_EQ(scene->getBathTimeline()->getCurrentFrame(), 0);
+    for (int s = 0; s < Bath::kSteps; ++s) EXPECT_FALSE(scene->isArmed(Bath::Step(s))) << s;
+    for (int k = 1; k <= 4; ++k) {
+        EXPECT_FALSE(scene->getFlower(k)->isVisible()) << "flower " << k;
+        EXPECT_GT(scene->getFlower(k)->getNumberOfRunningActions(), 0u) << "flower " << k << " floats";
+    }
+    EXPECT_FALSE(scene->getDryer()->isVisible());
+    ASSERT_NE(scene->getDryerTimeline(), nullptr);
+    const Timeline::Animation* blowing = scene->getDryerTimeline()->findAnimation("dryerAnimation");
+    ASSERT_NE(blowing, nullptr);
+
+    // The fans turn once in two seconds; the water's sixteen frames take a fifth of a second each.
+    Node* fans[2] = {child("fan1"), child("fan2")};
+    Sprite* waves[2] = {dynamic_cast<Sprite*>(child("wavewater1")), dynamic_cast<Sprite*>(child("wavewater2"))};
+    for (Node* n : {fans[0], fans[1]}) ASSERT_NE(n, nullptr);
+    for (Sprite* n : waves) ASSERT_NE(n, nullptr);
+    const float turned[2] = {fans[0]->getRotation(), fans[1]->getRotation()};
+    auto frameOf = [](Sprite* wave) { return wave->getImageFile(); };
+    h.advance(0.5);
+    for (int k = 0; k < 2; ++k) EXPECT_NEAR(fans[k]->getRotation() - turned[k], 90, 2) << "fan " << k + 1;
+    EXPECT_NE(frameOf(waves[0]).find("RoyalBath/wave/3.png"), std::string::npos) << frameOf(waves[0]);
+    EXPECT_NE(frameOf(waves[1]).find("RoyalBath/wavesSmall/3.png"), std::string::npos) << frameOf(waves[1]);
+    h.advance(2.8);  // 3.3 s: past the sixteenth frame, round to the first again
+    EXPECT_NE(frameOf(waves[0]).find("RoyalBath/wave/1.png"), std::string::npos) << frameOf(waves[0]);
+    // The dryer blows, looped, though hidden until its step.
+    EXPECT_TRUE(scene->getDryerTimeline()->isPlaying());
+    EXPECT_GE(scene->getDryerTimeline()->getCurrentFrame(), blowing->start);
+    EXPECT_LE(scene->getDryerTimeline()->getCurrentFrame(), blowing->end);
+}
+
+// The whole bath, a row per step. Before each touch the waiting tool pulses (up to 1.1 and back to
+// 1.0) and every other tool and sponge is touched in vain: nothing is seen or heard.
+TEST_F(RoyalBathTest, EachStepOffersItsToolAndPlaysShowsAndArmsOnTime) {
+    watchEverything();
+    for (const Step& row : kChain) {
+        SCOPED_TRACE(row.name);
+        Node* touched = *row.touch ? child(row.touch) : nullptr;
+        if (touched) {
+            watch.start();
+            float high = 0, low = 2;
+            for (int i = 0; i < 75; ++i) {
+                watch.run(kFrame);
+                high = std::max(high, touched->getScale());
+                low = std::min(low, touched->getScale());
+            }
+            EXPECT_NEAR(high, 1.1f, 0.005f) << row.touch << " pulses";
+            EXPECT_NEAR(low, 1.0f, 0.005f) << row.touch << " pulses";
+            for (int k = 1; k <= 6; ++k)
+                if (scene->getButton(k) != touched) watch.tap(centreOf(scene->getButton(k)));
+            for (int k = 1; k <= 2; ++k)
+                if (scene->getSponge(k) != touched) watch.tap(centreOf(scene->getSponge(k)));
+            expectLines({}, watch.lines);
+        }
+        const double lasts = test::lastOf(row.then);
+        watch.start(touched ? 0 : 1);
+        if (touched && !row.rubs) {
+            watch.tap(centreOf(touched));
+        } else if (touched) {
+            const Vec2 over = centreOf(child(row.rubs));
+            watch.down(centreOf(touched));
+            for (int i = 0; i < 241; ++i) watch.move(over + Vec2{i % 2 ? 20.0f : -20.0f, 0});
+            watch.up(over);
+        }
+        watch.run(lasts + 2 * kFrame - (touched && !row.rubs ? kFrame : 0));
+        expectLines(row.then, watch.lines);
+        if (row.rubs) {
+            const int k = touched == scene->getSponge(1) ? 1 : 2;
+            EXPECT_TRUE(atRest(k)) << "sponge " << k << " back at rest";
+        }
+    }
+    ASSERT_NE(levelUpPanel(), nullptr);
+    EXPECT_EQ(levelUpPanel()->getLevel(), 5);
+    EXPECT_EQ(levelUpPanel()->getLocalZOrder(), 20);
     EXPECT_EQ(h.countLog("missing asset"), 0u);
     EXPECT_EQ(h.countLog("bad image"), 0u);
 }
@@ -161,9 +286,12 @@ TEST_F(RoyalBathTest, ReleasingHalfWayKeepsTheFoamAndSendsTheSpongeBack) {
     h.touchUp(overLayer(1, 0));
     EXPECT_FALSE(scene->isDragging(1));
     EXPECT_FALSE(scene->isArmed(Bath::Sponge1)) << "not until it is back";
-    h.advance(Bath::kSpongeSlide + kFrame);
+    h.advance(0.1);
+    EXPECT_FALSE(atRest(1)) << "it slides home in 0.2 s";
+    h.advance(0.1 + kFrame);
     EXPECT_TRUE(scene->isArmed(Bath::Sponge1));
     EXPECT_TRUE(atRest(1));
+    EXPECT_GT(scene->getSponge(1)->getNumberOfRunningActions(), 0u) << "pulsing again";
     EXPECT_EQ(scene->getRubLayer(1)->getOpacity(), 100);
     EXPECT_EQ(scene->getRubCounter(1), 100);
 
@@ -179,11 +307,11 @@ TEST_F(RoyalBathTest, TwoHundredFortyCountedMovesAndOneMoreCompleteTheFoam) {
     untilSponge1();
     h.audio().clear();
     h.touchDown(centreOf(scene->getSponge(1)));
-    rub(1, Bath::kRubDone - 1);
+    rub(1, 239);
     EXPECT_EQ(h.audio().effectsStarted(kRubSound), 5);
     rub(1, 1);
     EXPECT_EQ(h.audio().effectsStarted(kRubSound), 6);
-    EXPECT_EQ(scene->getRubLayer(1)->getOpacity(), Bath::kRubDone);
+    EXPECT_EQ(scene->getRubLayer(1)->getOpacity(), 240);
     EXPECT_TRUE(scene->isArmed(Bath::Sponge1)) << "full, but not yet found full";
     rub(1, 1);
     EXPECT_EQ(scene->getRubLayer(1)->getOpacity(), 255);
@@ -192,7 +320,7 @@ TEST_F(RoyalBathTest, TwoHundredFortyCountedMovesAndOneMoreCompleteTheFoam) {
     EXPECT_EQ(scene->getRubCounter(1), 0);
     EXPECT_EQ(h.audio().effectsStarted("sounds/when-bubbles.mp3"), 1);
     h.touchUp(overLayer(1, 0));
-    h.advance(Bath::kSpongeSlide + kFrame);
+    h.advance(0.2 + kFrame);
     EXPECT_TRUE(atRest(1));
 
     // Done: the sponge no longer reacts to a touch or a rub.
