@@ -120,6 +120,9 @@ protected:
 TEST_F(PromotionTest, BothFeedsAndAllThreeImagesArriveAndAreRecorded) {
     serveFeeds(server.url("/exit.png"), server.url("/ad.png"), server.url("/new.png"));
     serveImages();
+    // The sheet comes slowly, so the moment between its start and its end can be looked at even on a
+    // busy machine.
+    server.drip("/exit.png", "EXIT-SHEET-BYTES", std::chrono::milliseconds(25));
     Promotion::instance()->callForLinks();
 
     // The path is known as soon as the download starts; the file and its flag only once it is whole.
