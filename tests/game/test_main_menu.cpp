@@ -248,17 +248,24 @@ TEST_F(MainMenuTest, PlayWaitsASecondThenLeadsOnceToTheLevelMap) {
         return t->isPlaying() ? std::string() : "still at frame " + std::to_string(t->getCurrentFrame());
     });
     log.watchFlag("play", [this] { return menu->isPlayReady(); }, "ready", "off");
-    log.watchFlag("on the main menu", [] { return Settings::instance().getBool(keys::isOnMain, false); },
-                  "yes", "no");
-    log.watchFlag("in a fade", [] { return Director::getInstance()->isInTransition(); }, "yes", "no");
     h.platform().sentMessages.clear();
     log.restart();
     log.tap(centreOf(menu->getPlayButton()));
     log.tap(centreOf(menu->getPlayButton()));
-    log.tap(centreOf(menu->getMoreFunButton()));  // nothing of the menu listens any more
-    log.runUntil(1.2);
-    EXPECT_TRUE(log.matches({{0, "play off"}, {0, "play button still at frame 60"},
-                             {1, "on the main menu no"}, {1, "in a fade yes"}}));
+    // Nothing of the menu listens any more: MORE FUN asks for no link, the eyes stay on play.
+    log.tap(centreOf(menu->getMoreFunButton()));
+    EXPECT_EQ(ParentalGate::shown(), nullptr);
+    const Vec2 looking = menu->getGirlEye()->getPosition();
+    h.touchDown({620, 940});
+    EXPECT_EQ(menu->getGirlEye()->getPosition(), looking);
+    h.touchUp({620, 940});
+    // Up to the leave: the press alone (the button's timeline goes with the screen's actions then).
+    log.runUntil(1 - 2 * test::Harness::kStep);
+    EXPECT_TRUE(log.matches({{0, "play off"}, {0, "play button still at frame 60"}}));
+    EXPECT_TRUE(Settings::instance().getBool(keys::isOnMain, false)) << "still the active screen";
+    h.step(3);
+    EXPECT_FALSE(Settings::instance().getBool(keys::isOnMain, true));
+    EXPECT_TRUE(Director::getInstance()->isInTransition());
     // A second after the tap the banner is asked for, then shown (the level map, built for the fade,
     // asks again as its exit panel is laid).
     const std::vector<std::string> sent = h.sentMessageNames();
@@ -299,10 +306,17 @@ TEST_F(MainMenuTest, ThePrivacyCardKeepsTapsOnItselfAndTheRestOfTheMenuStaysUsab
     ASSERT_TRUE(test::passParentalGate(h));
     EXPECT_EQ(h.platform().openedUrls, (std::vector<std::string>{kMakersPage}));
 
-    // Its OK sends the card away; then play leads on.
+    // Its OK sends the card away, with the screen's touches off for half a second: MORE FUN and
+    // the eyes wait; then play leads on.
     h.tap(centreOf(promotion->getNode("btnOk")));
     EXPECT_FALSE(promotion->isPrivacyShown());
-    h.advance(0.6);
+    h.advance(0.4);
+    h.tap(centreOf(menu->getMoreFunButton()));
+    EXPECT_EQ(ParentalGate::shown(), nullptr) << "MORE FUN heard a touch the gate had closed";
+    h.touchDown({620, 940});
+    EXPECT_EQ(menu->getGirlEye()->getPosition(), menu->getGirlEyeRest());
+    h.touchUp({620, 940});
+    h.advance(0.2);
     h.tap(play);
     EXPECT_FALSE(menu->isPlayReady());
     h.advance(1.5);
