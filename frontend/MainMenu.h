@@ -36,8 +36,21 @@ public:
     void onTouchEnded(tl::Touch* touch, tl::Event* event);
 
     bool isPlayReady() const { return playReady; }
+    bool isMoreFunReady() const { return moreFunReady; }
+    tl::Sprite* getBackground() const { return background; }
+    tl::Sprite* getBack() const { return back; }
+    tl::Node* getGirl() const { return girl; }
+    tl::Node* getBoy() const { return boy; }
+    tl::Node* getTitle() const { return title; }
     tl::Node* getPlayButton() const { return playButton; }
     tl::Node* getMoreFunButton() const { return moreFunButton; }
+    tl::Timeline* getGirlTimeline() const { return girlTimeline; }
+    tl::Timeline* getBoyTimeline() const { return boyTimeline; }
+    tl::Timeline* getPlayTimeline() const { return playTimeline; }
+    tl::Timeline* getMoreFunTimeline() const { return moreFunTimeline; }
+    tl::Timeline* getTitleTimeline() const { return titleTimeline; }
+    tl::Menu* getMenu() const { return menu; }
+    tl::MenuItemImage* getSoundItem() const { return soundItem; }
     tl::Node* getGirlEye() const { return girlEye; }
     tl::Node* getBoyEye() const { return boyEye; }
     tl::Vec2 getGirlEyeRest() const { return girlEyeRest; }

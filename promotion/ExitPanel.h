@@ -61,6 +61,7 @@ public:
     const std::string& appOfIcon(int column) const;
 
     tl::Node* getPanel() const { return panel_; }
+    tl::Timeline* getTimeline() const { return timeline_; }
     tl::Node* getButton(const std::string& name) const;
     int getIconRow() const { return iconRow_; }
     const std::array<std::string, 4>& getAppIds() const { return appIds_; }

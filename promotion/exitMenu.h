@@ -52,6 +52,9 @@ public:
     bool isPromotional() const { return panel.isPromotional(); }
     int getIconRow() const { return panel.getIconRow(); }
     tl::Node* getPanel() const { return panel.getPanel(); }
+    tl::Timeline* getTimeline() const { return panel.getTimeline(); }
+    // Every touch is the panel's and nothing beneath hears one.
+    bool hasScreen() const { return panel.hasScreen(); }
     tl::Node* getButton(const std::string& name) const { return panel.getButton(name); }
     const std::array<std::string, 4>& getAppIds() const { return panel.getAppIds(); }
 

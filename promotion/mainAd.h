@@ -54,6 +54,8 @@ public:
     bool isPrivacyShown() const { return privacyShown; }
     int getNewAppsCell() const { return newAppsCell; }
     tl::Node* getNode(const std::string& name) const;
+    tl::Node* getRoot() const { return root; }
+    tl::Timeline* getTimeline() const { return timeline; }
     const ExitPanel& getExitPanel() const { return exit; }
     const promotion::PromotionFeed& getFeed() const { return feed; }
 

@@ -1,5 +1,7 @@
-// The exit panel: Back opens and closes it, what it does to the screen under it (touches, menu,
-// banner), its buttons, and the promotional variant with the maker's other apps.
+// The exit panel: where it stands; every step (Back, Backspace, no, yes) held against one table of its
+// clips, the messages to the banner, the screen's scale, touches and menu; the whole screen taken while
+// it is up, over real screens too; the promotional variant, each of its buttons with the store page it
+// opens past the parental gate.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +14,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
+#include "engine/editor/Timeline.h"
 #include "engine/media/Image.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
@@ -24,15 +27,43 @@
 #include "common/Screens.h"
 #include "engine/events/EventDispatcher.h"
 #include "promotion/exitMenu.h"
+#include "support/EventLog.h"
 #include "support/Harness.h"
 #include "support/HostScreen.h"
 #include "support/LoopbackServer.h"
+#include "scenes/base/ParentalGate.h"
 #include "support/ParentalGateTaps.h"
 
 using namespace tl;
 using test::centreOf;
+using Entries = test::EventLog::Entries;
 
 namespace {
+
+// The bridge's messages ("sent hideAd, showAd"), the parental gate coming up for a link ("gate URL")
+// and a page opened ("open URL"), as lines of the log.
+void watchTheWayOut(test::EventLog& log, test::Harness& h) {
+    log.trigger([&h, seen = size_t(0)]() mutable {
+        const std::vector<std::string> names = h.sentMessageNames();
+        std::string line;
+        for (size_t i = std::min(seen, names.size()); i < names.size(); ++i)
+            line += (line.empty() ? "sent " : ", ") + names[i];
+        seen = names.size();
+        return line;
+    });
+    log.trigger([was = false]() mutable {
+        ParentalGate* gate = ParentalGate::shown();
+        const bool fresh = gate && !was;
+        was = gate != nullptr;
+        return fresh ? "gate " + gate->getLink() : std::string();
+    });
+    log.trigger([&h, seen = size_t(0)]() mutable {
+        const auto& urls = h.platform().openedUrls;
+        std::string line = seen < urls.size() ? "open " + urls.back() : std::string();
+        seen = urls.size();
+        return line;
+    });
+}
 
 class ExitMenuTest : public ::testing::Test {
 protected:
@@ -50,38 +81,110 @@ protected:
     }
     bool touchOpen() { return Settings::instance().getBool(keys::touchState, true); }
     void back() { h.key(KeyCode::Back); }
+    // What the panel does to the screen under it, and the ways out of the game, as lines of the log.
+    void watchThePanel(test::EventLog& log, exitMenu* panel) {
+        log.watchClips("panel", [panel] { return panel->getTimeline(); }, {"exitIn", "exitOut"});
+        log.watchFlag("panel", [panel] { return panel->isOpen(); }, "open", "closed");
+        log.watchFlag("the whole screen", [panel] { return panel->hasScreen(); }, "taken", "free");
+        log.watchFlag("touches", [this] { return touchOpen(); }, "on", "off");
+        log.watchFlag("menu", [this] { return screen->menu->isEnabled(); }, "on", "off");
+        log.watch("screen", [this] { return "scale y " + test::EventLog::number(screen->getScaleY()); });
+        watchTheWayOut(log, h);
+    }
 
     test::Harness h;
     test::HostScreen* screen = nullptr;
 };
 
-TEST_F(ExitMenuTest, BackOpensThePanelAndBackAgainClosesIt) {
+TEST_F(ExitMenuTest, ThePanelStandsOverTheScreenInItsClosedPose) {
+    exitMenu* panel = exitMenu::addExitPanel(screen->menu, screen);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getParent(), screen);
+    EXPECT_EQ(panel->getLocalZOrder(), 25);
+    EXPECT_FLOAT_EQ(panel->getGlobalZOrder(), 20);
+    Node* root = panel->getPanel();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getParent(), panel);
+    EXPECT_EQ(root->getLocalZOrder(), 0);
+    EXPECT_EQ(root->getPosition(), (Vec2{320, 480}));
+    EXPECT_EQ(root->getAnchorPoint(), (Vec2{0.5f, 0.5f}));
+    EXPECT_FLOAT_EQ(root->getGlobalZOrder(), 20);
+    ASSERT_NE(panel->getTimeline(), nullptr);
+    EXPECT_FALSE(panel->getTimeline()->isPlaying());
+    EXPECT_EQ(panel->getTimeline()->getCurrentFrame(), 0);
+    EXPECT_FALSE(panel->isOpen());
+    EXPECT_FALSE(panel->hasScreen());
+}
+
+// One thing the player does with the panel and all it sets going, in seconds from it.
+enum class Act { Back, Backspace, Enter, No };
+struct ExitStep {
+    const char* name;
+    Act act;
+    Entries then;
+};
+
+// What Back opens: the banner hidden and the screen full height, the screen's touches and menu off,
+// the panel sliding in and taking the whole screen.
+const Entries kOpens = {{0, "sent hideAd"}, {0, "screen scale y 1.00"}, {0, "touches off"}, {0, "panel exitIn"},
+                        {0, "menu off"}, {0, "panel open"}, {0, "the whole screen taken"}};
+// What closing does on an activity: the banner back and the screen laid out under it, the panel
+// sliding out, the menu on at once and the touches half a second later.
+const Entries kCloses = {{0, "sent showAd, showAd"}, {0, "screen scale y 0.90"}, {0, "panel exitOut"},
+                         {0, "menu on"}, {0, "panel closed"}, {0, "the whole screen free"},
+                         {0.5, "touches on"}};
+
+const ExitStep kExitChain[] = {
+    {"Back opens", Act::Back, kOpens},
+    {"Back closes", Act::Back, kCloses},
+    {"Back opens again", Act::Back, kOpens},
+    {"Enter is not Back", Act::Enter, {}},
+    {"Backspace closes", Act::Backspace, kCloses},
+    {"Backspace opens", Act::Backspace, kOpens},
+    {"no closes", Act::No, kCloses},
+    {"Back opens for yes", Act::Back, kOpens},
+};
+
+TEST_F(ExitMenuTest, EveryStepOfThePanelDoesWhatItShould) {
+    // An activity under a banner 96 pixels high.
+    Settings::instance().setBool(keys::scaleY, true);
+    Settings::instance().setInt(keys::adData, 96);
+    h.platform().sentMessages.clear();
     exitMenu* panel = addExitMenu();
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->isReady());
     EXPECT_FALSE(panel->isPromotional());
-    h.platform().sentMessages.clear();
+    // Laid over the screen, it shows the banner and lays the screen out under it.
+    EXPECT_EQ(h.sentMessageNames(), (std::vector<std::string>{"showAd", "showAd"}));
+    EXPECT_FLOAT_EQ(screen->getScaleY(), 0.9f);
+    EXPECT_EQ(screen->getAnchorPoint(), (Vec2{0, 0}));
 
+    test::EventLog log{h, false};
+    watchThePanel(log, panel);
+    // The buttons where they are with the panel in.
     back();
-    EXPECT_TRUE(panel->isOpen());
-    EXPECT_FALSE(touchOpen());
-    EXPECT_FALSE(screen->menu->isEnabled());
-    EXPECT_EQ(h.sentMessageNames(), (std::vector<std::string>{"hideAd"}));
-    h.advance(0.6);
-
-    h.key(KeyCode::Backspace);
-    EXPECT_FALSE(panel->isOpen());
-    EXPECT_TRUE(screen->menu->isEnabled());
-    EXPECT_EQ(h.sentMessageNames().back(), "showAd");
-    // The screen's touches come back a moment later, not at once.
-    EXPECT_FALSE(touchOpen());
-    h.advance(0.45);
-    EXPECT_FALSE(touchOpen());
-    h.advance(0.1);
-    EXPECT_TRUE(touchOpen());
-
-    h.key(KeyCode::Enter);
-    EXPECT_FALSE(panel->isOpen()) << "only Back and Backspace";
+    h.advance(1);
+    const Vec2 no = centreOf(panel->getButton("no"));
+    const Vec2 yes = centreOf(panel->getButton("yes"));
+    back();
+    h.advance(1);
+    for (const ExitStep& step : kExitChain) {
+        SCOPED_TRACE(step.name);
+        log.restart();
+        switch (step.act) {
+            case Act::Back: back(); break;
+            case Act::Backspace: h.key(KeyCode::Backspace); break;
+            case Act::Enter: h.key(KeyCode::Enter); break;
+            case Act::No: log.tap(no); break;
+        }
+        log.runUntil(1);
+        EXPECT_TRUE(log.matches(step.then));
+    }
+    // Yes ends the game (and with it every screen the log looks at), whatever else is going on.
+    screen->runAction(RepeatForever::create(RotateBy::create(1, 90)));
+    h.tap(yes);
+    h.step(2);
+    EXPECT_EQ(h.platform().quitStatus, 0);
 }
 
 TEST_F(ExitMenuTest, TheButtonsAreOutOfReachWhileThePanelIsClosed) {
@@ -99,23 +202,6 @@ TEST_F(ExitMenuTest, TheButtonsAreOutOfReachWhileThePanelIsClosed) {
     h.step(2);
     EXPECT_FALSE(h.platform().quitStatus.has_value());
     EXPECT_FALSE(panel->isOpen());
-}
-
-TEST_F(ExitMenuTest, NoClosesAndYesQuitsWhateverIsRunning) {
-    exitMenu* panel = addExitMenu();
-    ASSERT_NE(panel, nullptr);
-    back();
-    h.advance(0.6);
-    h.tap(centreOf(panel->getButton("no")));
-    EXPECT_FALSE(panel->isOpen());
-    h.advance(1);
-
-    back();
-    h.advance(0.6);
-    screen->runAction(RepeatForever::create(RotateBy::create(1, 90)));
-    h.tap(centreOf(panel->getButton("yes")));
-    h.step(2);
-    EXPECT_EQ(h.platform().quitStatus, 0);
 }
 
 TEST_F(ExitMenuTest, OnTheMainMenuOrUnderTheAdOverlayTheBannerStaysHiddenAndTheScreenFull) {
@@ -138,19 +224,6 @@ TEST_F(ExitMenuTest, OnTheMainMenuOrUnderTheAdOverlayTheBannerStaysHiddenAndTheS
         EXPECT_EQ(h.sentMessageNames(), (std::vector<std::string>{"showAd", "showAd", "hideAd"}));
         EXPECT_FLOAT_EQ(screen->getScaleY(), 1.0f);
     }
-}
-
-TEST_F(ExitMenuTest, ClosingOnAnActivityLaysTheScreenOutUnderTheBanner) {
-    Settings::instance().setBool(keys::scaleY, true);
-    Settings::instance().setInt(keys::adData, 96);
-    exitMenu* panel = addExitMenu();
-    ASSERT_NE(panel, nullptr);
-    EXPECT_FLOAT_EQ(screen->getScaleY(), 0.9f);
-    back();
-    EXPECT_FLOAT_EQ(screen->getScaleY(), 1.0f);
-    h.advance(0.6);
-    back();
-    EXPECT_FLOAT_EQ(screen->getScaleY(), 0.9f);
 }
 
 // --- While the panel is up it takes the whole screen ---------------------------------------------
@@ -336,46 +409,62 @@ TEST_F(PromotionalExitMenuTest, TheServerAndTheSheetTogetherBringTheMakersApps) 
     EXPECT_EQ(h.countLog("missing asset"), 0u);
 }
 
-TEST_F(PromotionalExitMenuTest, TheFirstIconOfTheSecondRowOpensTheThirdApp) {
+// The promotional panel's ways out: each button, with the icon row it needs, the store page it opens
+// past the parental gate, and what it does to the screen, in seconds from the tap.
+struct PromotionalButton {
+    const char* name;
+    const char* button;
+    int row;  // -1: any
+    const char* link;
+};
+
+const PromotionalButton kPromotionalButtons[] = {
+    {"rate us", "rateus", -1, "market://details?id=com.Quindle.Tessaloo"},
+    {"the first icon of the top row", "exitAd_0", 0, "market://details?id=one"},
+    {"the second icon of the top row", "exitAd_1", 0, "market://details?id=two"},
+    {"the first icon of the bottom row", "exitAd_0", 1, "market://details?id=three"},
+    {"the second icon of the bottom row", "exitAd_1", 1, "market://details?id=four"},
+};
+
+TEST_F(PromotionalExitMenuTest, EachButtonClosesThePanelAndOpensItsStorePagePastTheGate) {
+    Settings::instance().setBool(keys::scaleY, true);
+    Settings::instance().setInt(keys::adData, 96);
     exitMenu* panel = addReadyExitMenu();
     ASSERT_TRUE(panel && panel->isPromotional());
-    // Open until the lower row comes up.
-    for (int i = 0; i < 40 && !(panel->isOpen() && panel->getIconRow() == 1); ++i) {
-        back();
+    auto* icon0 = dynamic_cast<Sprite*>(panel->getButton("exitAd_0"));
+    auto* icon1 = dynamic_cast<Sprite*>(panel->getButton("exitAd_1"));
+    ASSERT_TRUE(icon0 && icon1);
+    test::EventLog log{h, false};
+    watchThePanel(log, panel);
+    for (const PromotionalButton& c : kPromotionalButtons) {
+        SCOPED_TRACE(c.name);
+        // Open (again) until the row wanted comes up: each opening draws one.
+        for (int i = 0; i < 40 && !(panel->isOpen() && (c.row < 0 || panel->getIconRow() == c.row)); ++i) {
+            if (panel->isOpen()) back();
+            h.advance(0.6);
+            back();
+            h.advance(0.6);
+        }
+        ASSERT_TRUE(panel->isOpen());
+        ASSERT_TRUE(c.row < 0 || panel->getIconRow() == c.row);
+        // The sheet's 200 x 200 cells: the row's left one on the first icon, its right one on the second.
+        const float y = 200.0f * panel->getIconRow();
+        EXPECT_EQ(icon0->getTextureRect(), (Rect{0, y, 200, 200}));
+        EXPECT_EQ(icon1->getTextureRect(), (Rect{200, y, 200, 200}));
+
+        h.platform().openedUrls.clear();
+        log.restart();
+        log.tap(centreOf(panel->getButton(c.button)));
+        log.runUntil(1);
+        Entries expected = kCloses;
+        expected.push_back({0, std::string("gate ") + c.link});
+        EXPECT_TRUE(log.matches(expected));
+        EXPECT_TRUE(h.platform().openedUrls.empty()) << "opened before the parental gate";
+        ASSERT_TRUE(test::passParentalGate(h));
+        EXPECT_EQ(h.platform().openedUrls, (std::vector<std::string>{c.link}));
+        EXPECT_FALSE(panel->isOpen());
         h.advance(0.6);
     }
-    ASSERT_TRUE(panel->isOpen());
-    ASSERT_EQ(panel->getIconRow(), 1);
-    auto* icon = dynamic_cast<Sprite*>(panel->getButton("exitAd_0"));
-    EXPECT_EQ(icon->getTextureRect(), (Rect{0, 200, 200, 200}));
-    EXPECT_EQ(dynamic_cast<Sprite*>(panel->getButton("exitAd_1"))->getTextureRect(), (Rect{200, 200, 200, 200}));
-
-    h.platform().openedUrls.clear();
-    h.tap(centreOf(icon));
-    h.step(1);
-    EXPECT_FALSE(panel->isOpen());
-    EXPECT_FALSE(touchOpen());
-    // The store page waits for a grown-up.
-    EXPECT_TRUE(h.platform().openedUrls.empty());
-    ASSERT_NE(ParentalGate::shown(), nullptr);
-    EXPECT_EQ(ParentalGate::shown()->getLink(), "market://details?id=three");
-    ASSERT_TRUE(test::passParentalGate(h));
-    EXPECT_EQ(h.platform().openedUrls, (std::vector<std::string>{"market://details?id=three"}));
-    h.advance(0.6);
-    EXPECT_TRUE(touchOpen());
-}
-
-TEST_F(PromotionalExitMenuTest, RateUsOpensThisGamesStorePageAndCloses) {
-    exitMenu* panel = addReadyExitMenu();
-    ASSERT_TRUE(panel && panel->isPromotional());
-    back();
-    h.advance(0.6);
-    h.tap(centreOf(panel->getButton("rateus")));
-    EXPECT_FALSE(panel->isOpen());
-    EXPECT_TRUE(h.platform().openedUrls.empty()) << "opened before the parental gate";
-    ASSERT_TRUE(test::passParentalGate(h));
-    EXPECT_EQ(h.platform().openedUrls, (std::vector<std::string>{"market://details?id=com.Quindle.Tessaloo"}));
-    EXPECT_FALSE(panel->isOpen());
 }
 
 TEST_F(PromotionalExitMenuTest, AnythingShortOfAnAnswerAndASheetGivesThePlainPanel) {

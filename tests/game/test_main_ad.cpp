@@ -1,7 +1,10 @@
-// The main menu's promotion layer: what comes in by the feed's two switches, the privacy panel and
-// the Back key's order of business, the new-apps icon and the featured app.
+// The main menu's promotion layer: where it lies; what comes in by the feed's two switches; every
+// step of the privacy panel, the featured app and the main menu's exit panel held against a table of
+// clips, flags, messages and the links each opens past the parental gate; the Back key's order of
+// business; the new-apps icon's cycle; the exit panel taking the whole menu.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -10,6 +13,7 @@
 #include "common/Servers.h"
 #include "common/SettingsKeys.h"
 #include "engine/core/Director.h"
+#include "engine/editor/Timeline.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/media/Image.h"
 #include "engine/net/HttpClient.h"
@@ -17,6 +21,8 @@
 #include "engine/platform/AtomicFile.h"
 #include "engine/store/Settings.h"
 #include "promotion/mainAd.h"
+#include "scenes/base/ParentalGate.h"
+#include "support/EventLog.h"
 #include "support/Harness.h"
 #include "support/HostScreen.h"
 #include "support/LoopbackServer.h"
@@ -24,16 +30,43 @@
 
 using namespace tl;
 using test::centreOf;
+using Entries = test::EventLog::Entries;
 
 namespace {
 
 constexpr const char* kFeedPath = "/quindle_extra/universal/start_universal_portrait.txt";
 constexpr const char* kExitFeedPath = "/quindle_extra/universal/back_exit.xml";
+constexpr const char* kPrivacyPage = "https://quindle.example/privacy/";
 
 bool writePng(const std::string& path, int w, int h) {
     std::vector<uint8_t> pixels(static_cast<size_t>(w * h * 4), 200);
     auto png = encodePng(pixels.data(), w, h);
     return png && writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(png->data()), png->size()));
+}
+
+// The bridge's messages ("sent hideAd, showAd"), the parental gate coming up for a link ("gate URL")
+// and a page opened ("open URL"), as lines of the log.
+void watchTheWayOut(test::EventLog& log, test::Harness& h) {
+    log.trigger([&h, seen = size_t(0)]() mutable {
+        const std::vector<std::string> names = h.sentMessageNames();
+        std::string line;
+        for (size_t i = std::min(seen, names.size()); i < names.size(); ++i)
+            line += (line.empty() ? "sent " : ", ") + names[i];
+        seen = names.size();
+        return line;
+    });
+    log.trigger([was = false]() mutable {
+        ParentalGate* gate = ParentalGate::shown();
+        const bool fresh = gate && !was;
+        was = gate != nullptr;
+        return fresh ? "gate " + gate->getLink() : std::string();
+    });
+    log.trigger([&h, seen = size_t(0)]() mutable {
+        const auto& urls = h.platform().openedUrls;
+        std::string line = seen < urls.size() ? "open " + urls.back() : std::string();
+        seen = urls.size();
+        return line;
+    });
 }
 
 class MainAdTest : public ::testing::Test {
@@ -92,69 +125,274 @@ protected:
     }
     bool adShowing() { return Settings::instance().getBool(keys::isAdShowing, false); }
     bool touchOpen() { return Settings::instance().getBool(keys::touchState, true); }
+    // Everything the layer plays, shows and sets, and the ways out of the game, as lines of the log.
+    void watchTheLayer(test::EventLog& log, mainAd* layer) {
+        log.watchClips("root", [layer] { return layer->getTimeline(); },
+                       {"adIncoming", "adOutGoing", "policyInComing", "policyOutGoing"});
+        log.watchClips("exit", [layer] { return layer->getExitPanel().getTimeline(); }, {"exitIn", "exitOut"});
+        log.watchFlag("exit panel", [layer] { return layer->isExitOpen(); }, "open", "closed");
+        log.watchFlag("the whole screen", [layer] { return layer->getExitPanel().hasScreen(); }, "taken", "free");
+        log.watchFlag("privacy panel", [layer] { return layer->isPrivacyShown(); }, "in", "out");
+        log.watchVisible("privacy button", layer->getNode("privacyBtn"));
+        log.watchVisible("link", layer->getNode("link"));
+        log.watchVisible("new apps", layer->getNode("newImg"));
+        log.watchFlag("touches", [this] { return touchOpen(); }, "on", "off");
+        log.watchFlag("isAdShowing", [this] { return adShowing(); }, "yes", "no");
+        log.watch("host", [this] { return "scale y " + test::EventLog::number(screen->getScaleY()); });
+        watchTheWayOut(log, h);
+    }
+    // One thing the player does (a tap on a node of the layer, or Back) and all it sets going.
+    struct Step {
+        const char* name;
+        const char* tap;  // none: the Back key
+        Entries then;
+    };
+    // Walks the steps in turn, each from a host squeezed under a banner (so a reset shows), a second
+    // each; a link the step asked for is let through the gate after it.
+    void walk(test::EventLog& log, const std::vector<Step>& steps) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            screen->setScaleY(0.9f);
+            log.restart();
+            if (step.tap) {
+                Node* node = layerUnderTest->getNode(step.tap);
+                ASSERT_NE(node, nullptr);
+                log.tap(centreOf(node));
+            } else {
+                h.key(KeyCode::Back);
+            }
+            log.runUntil(1);
+            EXPECT_TRUE(log.matches(step.then));
+            if (ParentalGate::shown()) {
+                EXPECT_TRUE(h.platform().openedUrls.empty()) << "opened before the parental gate";
+                ASSERT_TRUE(test::passParentalGate(h));
+                h.platform().openedUrls.clear();
+            }
+        }
+    }
 
     test::Harness h;
     test::HostScreen* screen = nullptr;
     test::LoopbackServer server;
     int touchesUnder = 0;
+    mainAd* layerUnderTest = nullptr;  // the layer `walk` taps on
 };
 
+TEST_F(MainAdTest, ItLiesOverTheMenuWithEveryPanelOut) {
+    mainAd* layer = addPanel();
+    ASSERT_NE(layer, nullptr);
+    Node* root = layer->getRoot();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getParent(), layer);
+    EXPECT_EQ(root->getLocalZOrder(), 0);
+    EXPECT_EQ(root->getPosition(), (Vec2{320, 480}));
+    EXPECT_EQ(root->getAnchorPoint(), (Vec2{0.5f, 0.5f}));
+    EXPECT_FLOAT_EQ(root->getGlobalZOrder(), 20);
+    // Held at frame 0, every panel out, until its first clip.
+    ASSERT_NE(layer->getTimeline(), nullptr);
+    EXPECT_FALSE(layer->getTimeline()->isPlaying());
+    EXPECT_EQ(layer->getTimeline()->getCurrentFrame(), 0);
+    // The exit panel, as every screen's.
+    Node* exit = layer->getExitPanel().getPanel();
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(exit->getParent(), layer);
+    EXPECT_EQ(exit->getPosition(), (Vec2{320, 480}));
+    EXPECT_EQ(exit->getAnchorPoint(), (Vec2{0.5f, 0.5f}));
+    EXPECT_FLOAT_EQ(exit->getGlobalZOrder(), 20);
+    EXPECT_FALSE(layer->getExitPanel().getTimeline()->isPlaying());
+    EXPECT_EQ(layer->getExitPanel().getTimeline()->getCurrentFrame(), 0);
+    // No images downloaded: no featured app and no new-apps icon.
+    for (const char* name : {"ad", "newImg"}) {
+        EXPECT_FALSE(layer->getNode(name)->isVisible()) << name;
+        EXPECT_EQ(layer->getNode(name)->getOpacity(), 0) << name;
+    }
+    EXPECT_EQ(h.countLog("missing asset"), 0u);
+}
+
+// From the moment the server's answer is handled: what the feed's two switches bring in, and the
+// privacy button and "isAdShowing" by them.
 TEST_F(MainAdTest, TheFeedsTwoSwitchesDecideWhatComesIn) {
     struct Case {
         const char* privacy;
         const char* panel;
-        bool buttonShown;
-        bool adShowingAfter;
-        bool adComesIn, privacyComesIn;
+        Entries then;
     };
     const Case cases[] = {
-        {"off", "off", false, true, true, false},
-        {"off", "on", false, true, false, true},
-        {"on", "off", true, true, true, false},
-        {"on", "on", true, false, false, false},  // the button as the file has it; nothing comes in
+        {"off", "off", {{0, "privacy button hidden"}, {0, "isAdShowing yes"}, {0.1, "root adIncoming"}}},
+        {"off", "on",
+         {{0, "privacy button hidden"}, {0, "isAdShowing yes"}, {0.1, "root policyInComing"}, {0.1, "privacy panel in"}}},
+        {"on", "off", {{0, "isAdShowing yes"}, {0.1, "root adIncoming"}}},
+        {"on", "on", {}},  // the button as the file has it, "isAdShowing" left as it was, nothing comes in
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.privacy) + "/" + c.panel);
         screen = test::showHostScreen(h);
         promotion(c.privacy, c.panel);
-        const size_t before = server.requestCount(kFeedPath);
+        Settings::instance().setInt(keys::useCase, 2);
         mainAd* layer = addPanel();
         ASSERT_NE(layer, nullptr);
-        waitForServer(before + 1);
-        h.advance(1.5);
-        EXPECT_EQ(layer->getNode("privacyBtn")->isVisible(), c.buttonShown);
-        EXPECT_EQ(adShowing(), c.adShowingAfter);
-        EXPECT_EQ(layer->getNode("ad")->getOpacity() > 250, c.adComesIn);
-        EXPECT_EQ(layer->isPrivacyShown(), c.privacyComesIn);
-        EXPECT_EQ(Settings::instance().getInt(keys::useCase), 3) << "the feed's timing is stored";
+        EXPECT_TRUE(layer->getNode("privacyBtn")->isVisible());
+        EXPECT_FALSE(adShowing());
+        test::EventLog log{h, false};
+        watchTheLayer(log, layer);
+        log.restart();
+        // Frames with real waits until the answer is handled: the feed is read then.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (layer->getFeed().featuredAppId.empty() && std::chrono::steady_clock::now() < until) {
+            log.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(layer->getFeed().featuredAppId, "com.featured");
+        const double answered = log.now();
+        log.runUntil(answered + 1);
+        Entries expected;
+        for (const auto& e : c.then) expected.push_back({answered + e.at, e.what});
+        EXPECT_TRUE(log.matches(expected));
+        // The feed's timing is stored for the interstitials.
+        EXPECT_EQ(Settings::instance().getInt(keys::useCase), 3);
+        EXPECT_EQ(Settings::instance().getInt(keys::load), 4);
+        EXPECT_EQ(Settings::instance().getInt(keys::show), 2);
     }
 }
 
-TEST_F(MainAdTest, WithoutPromotionThePrivacyPanelComesInAndBackClosesItBeforeTheExitPanel) {
+// The privacy panel sent away: its clip, touches off for half a second, "isAdShowing" cleared then.
+const Entries kPrivacyGoes = {{0, "touches off"}, {0, "root policyOutGoing"}, {0, "privacy panel out"},
+                              {0, "link hidden"}, {0.5, "touches on"}, {0.5, "isAdShowing no"}};
+// The main menu's exit panel coming in: the banner hidden and the menu full height, the privacy panel
+// sent out, touches off, the whole screen taken.
+const Entries kExitComes = {{0, "exit exitIn"}, {0, "exit panel open"}, {0, "sent hideAd"},
+                            {0, "host scale y 1.00"}, {0, "root policyOutGoing"}, {0, "touches off"},
+                            {0, "the whole screen taken"}};
+// Going: the banner kept hidden on the main menu, touches back half a second later.
+const Entries kExitGoes = {{0, "exit panel closed"}, {0, "the whole screen free"}, {0, "sent hideAd"},
+                           {0, "host scale y 1.00"}, {0, "exit exitOut"}, {0.5, "touches on"}};
+
+TEST_F(MainAdTest, WithoutPromotionThePrivacyPanelComesInAndBackSendsItAwayBeforeTheExitPanel) {
     mainAd* layer = addPanel();
     ASSERT_NE(layer, nullptr);
-    EXPECT_EQ(h.countLog("missing asset"), 0u);
-    h.advance(0.5);
+    layerUnderTest = layer;
+    ASSERT_TRUE(layer->isExitBuilt());
+    EXPECT_FALSE(layer->getExitPanel().isPromotional());
+    // At once: the privacy panel due, its button hidden.
     EXPECT_TRUE(layer->isPrivacyShown());
     EXPECT_FALSE(layer->getNode("privacyBtn")->isVisible());
     EXPECT_TRUE(adShowing());
-    ASSERT_TRUE(layer->isExitBuilt());
+    EXPECT_FLOAT_EQ(layer->getScaleY(), 1.0f);
+    test::EventLog log{h, false};
+    watchTheLayer(log, layer);
+    log.restart();
+    log.runUntil(1);
+    EXPECT_TRUE(log.matches({{0.1, "root policyInComing"}}));
 
-    h.key(KeyCode::Back);
-    EXPECT_FALSE(layer->isPrivacyShown());
-    EXPECT_FALSE(layer->isExitOpen()) << "the first Back only closes the privacy panel";
-    EXPECT_FALSE(touchOpen());
-    h.advance(0.45);
-    EXPECT_FALSE(touchOpen());
-    h.advance(0.1);
-    EXPECT_TRUE(touchOpen());
-    EXPECT_FALSE(adShowing());
+    walk(log, {
+                  {"Back sends the privacy panel away", nullptr, kPrivacyGoes},
+                  {"Back brings the exit panel", nullptr, kExitComes},
+                  {"Back sends it away", nullptr, kExitGoes},
+                  {"Back brings it again", nullptr, kExitComes},
+                  {"no sends it away", "no", kExitGoes},
+                  {"Back brings it for yes", nullptr, kExitComes},
+              });
+    // Yes ends the game (and with it every screen the log looks at).
+    h.tap(centreOf(layer->getNode("yes")));
+    h.step(2);
+    EXPECT_EQ(h.platform().quitStatus, 0);
+}
 
-    h.key(KeyCode::Back);
-    EXPECT_TRUE(layer->isExitOpen());
-    h.advance(0.6);
-    h.key(KeyCode::Back);
-    EXPECT_FALSE(layer->isExitOpen());
+// With the promotion (privacy button on, privacy panel off): the featured app has come in; its
+// cross, the privacy panel by its button, its OK, its cross and its link, Back on each, the exit panel.
+TEST_F(MainAdTest, WithPromotionEveryPanelComesAndGoesAsItShould) {
+    promotion("on", "off");
+    servers().privacyPage = kPrivacyPage;
+    mainAd* layer = addPanel();
+    ASSERT_NE(layer, nullptr);
+    layerUnderTest = layer;
+    waitForServer(1);
+    h.advance(1.5);
+    ASSERT_GT(layer->getNode("ad")->getOpacity(), 250);
+    ASSERT_TRUE(layer->getNode("privacyBtn")->isVisible());
+    test::EventLog log{h, false};
+    watchTheLayer(log, layer);
+    const Entries featuredGoes = {{0, "touches off"}, {0, "root adOutGoing"}, {0.5, "touches on"},
+                                  {0.5, "isAdShowing no"}};
+    const Entries privacyComes = {{0, "touches off"}, {0, "privacy button hidden"}, {0, "link shown"},
+                                  {0, "root policyInComing"}, {0, "isAdShowing yes"}, {0, "privacy panel in"},
+                                  {0.5, "touches on"}};
+    const Entries privacyGoes = {{0, "touches off"}, {0, "privacy button shown"}, {0, "link hidden"},
+                                 {0, "privacy panel out"}, {0, "root policyOutGoing"}, {0.5, "touches on"},
+                                 {0.5, "isAdShowing no"}};
+    walk(log, {
+                  {"the featured app's cross", "cross", featuredGoes},
+                  // The link is shown from the start; the button's own "show the link" changes nothing yet.
+                  {"the privacy button", "privacyBtn",
+                   {{0, "touches off"}, {0, "privacy button hidden"}, {0, "root policyInComing"},
+                    {0, "isAdShowing yes"}, {0, "privacy panel in"}, {0.5, "touches on"}}},
+                  {"its OK", "btnOk", privacyGoes},
+                  {"the privacy button again", "privacyBtn", privacyComes},
+                  {"its cross", "modal/cross", privacyGoes},
+                  {"the privacy button once more", "privacyBtn", privacyComes},
+                  // The privacy page, past the gate; the panel goes at once, touches back in 0.2 s.
+                  {"its link", "link",
+                   {{0, "link hidden"}, {0, "touches off"}, {0, std::string("gate ") + kPrivacyPage},
+                    {0, "privacy panel out"}, {0, "root policyOutGoing"}, {0, "privacy button shown"},
+                    {0.2, "touches on"}}},
+                  // The link left "isAdShowing" as it was.
+                  {"the privacy button for Back", "privacyBtn",
+                   {{0, "touches off"}, {0, "privacy button hidden"}, {0, "link shown"}, {0, "root policyInComing"},
+                    {0, "privacy panel in"}, {0.5, "touches on"}}},
+                  {"Back sends only the privacy panel away", nullptr, privacyGoes},
+                  {"Back brings the exit panel", nullptr, kExitComes},
+                  {"Back sends it away", nullptr, kExitGoes},
+              });
+    servers().privacyPage.clear();
+}
+
+// The three ways the featured app goes; a tap on it opens its store page half a second later, past
+// the parental gate.
+TEST_F(MainAdTest, TheFeaturedAppGoesByItsCrossByATapOnItOrByBack) {
+    const Entries goes = {{0, "touches off"}, {0, "root adOutGoing"}, {0.5, "touches on"}, {0.5, "isAdShowing no"}};
+    Entries opens = goes;
+    opens.push_back({0.5, "gate market://details?id=com.featured"});
+    const Step ways[] = {
+        {"its cross", "cross", goes},
+        {"a tap on it", "ad", opens},
+        {"Back", nullptr, goes},
+    };
+    for (const Step& way : ways) {
+        SCOPED_TRACE(way.name);
+        screen = test::showHostScreen(h);
+        promotion("off", "off");
+        const size_t before = server.requestCount(kFeedPath);
+        mainAd* layer = addPanel();
+        ASSERT_NE(layer, nullptr);
+        layerUnderTest = layer;
+        waitForServer(before + 1);
+        h.advance(1.5);
+        ASSERT_GT(layer->getNode("ad")->getOpacity(), 250);
+        test::EventLog log{h, false};
+        watchTheLayer(log, layer);
+        walk(log, {way});
+        EXPECT_FALSE(layer->isExitOpen());
+    }
+}
+
+// With the main menu flag off when the layer was made (the main menu makes it before it sets the
+// flag): Back closing the exit panel leaves the banner alone, its no still keeps the banner hidden.
+TEST_F(MainAdTest, TheExitPanelsNoHidesTheBannerWhateverTheFlag) {
+    Settings::instance().setBool(keys::isOnMain, false);
+    mainAd* layer = addPanel();
+    ASSERT_NE(layer, nullptr);
+    layerUnderTest = layer;
+    h.advance(0.5);
+    test::EventLog log{h, false};
+    watchTheLayer(log, layer);
+    walk(log, {
+                  {"Back sends the privacy panel away", nullptr, kPrivacyGoes},
+                  {"Back brings the exit panel", nullptr, kExitComes},
+                  {"Back sends it away", nullptr,
+                   {{0, "exit panel closed"}, {0, "the whole screen free"}, {0, "exit exitOut"}, {0.5, "touches on"}}},
+                  {"Back brings it again", nullptr, kExitComes},
+                  {"no sends it away", "no", kExitGoes},
+              });
 }
 
 TEST_F(MainAdTest, WhenTheExitPanelFallsBackToThePlainOneBackOpensItRightAfterThePrivacyPanel) {
@@ -195,22 +433,6 @@ TEST_F(MainAdTest, WhenTheExitPanelFallsBackToThePlainOneBackOpensItRightAfterTh
         h.key(KeyCode::Back);
         EXPECT_TRUE(layer->isExitOpen()) << "the Back after the privacy panel opens the exit panel";
     }
-}
-
-TEST_F(MainAdTest, TheExitPanelsNoKeepsTheBannerHidden) {
-    mainAd* layer = addPanel();
-    h.advance(0.5);
-    h.key(KeyCode::Back);
-    h.advance(0.6);
-    h.key(KeyCode::Back);
-    h.advance(0.6);
-    ASSERT_TRUE(layer->isExitOpen());
-    h.platform().sentMessages.clear();
-    screen->setScaleY(0.9f);
-    h.tap(centreOf(layer->getNode("no")));
-    EXPECT_FALSE(layer->isExitOpen());
-    EXPECT_EQ(h.sentMessageNames(), (std::vector<std::string>{"hideAd"}));
-    EXPECT_FLOAT_EQ(screen->getScaleY(), 1.0f);
 }
 
 TEST_F(MainAdTest, WhileTheExitPanelIsUpTheMenuBeneathHearsNoTouch) {
@@ -259,20 +481,113 @@ TEST_F(MainAdTest, TheFeaturedAppOnlyAnswersOnceItIsFullyIn) {
     EXPECT_EQ(h.platform().openedUrls, (std::vector<std::string>{"market://details?id=com.featured"}));
 }
 
-TEST_F(MainAdTest, TheNewAppsIconOpensTheAppOfTheCellShown) {
+// The new-apps icon shows the sheet's 120 x 120 cells in turn, one every 0.7 s, its frame at its
+// place; a tap opens the app of the cell shown, past the gate, with touches off for half a second.
+TEST_F(MainAdTest, TheNewAppsIconCyclesThroughItsFourAppsAndOpensTheOneShown) {
     promotion("on", "on");
     mainAd* layer = addPanel();
-    waitForServer(1);
-    Node* icon = layer->getNode("newImg");
-    ASSERT_TRUE(icon->isVisible());
-    // Let the icon cycle on to the third cell.
+    ASSERT_NE(layer, nullptr);
+    layerUnderTest = layer;
+    auto* icon = dynamic_cast<Sprite*>(layer->getNode("newImg"));
+    ASSERT_NE(icon, nullptr);
+    test::EventLog log{h, false};
+    log.watch("icon", [icon] {
+        const Rect r = icon->getTextureRect();
+        return "cell " + test::EventLog::point(r.origin) + " " + test::EventLog::point({r.size.width, r.size.height});
+    });
+    log.restart();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (layer->getFeed().featuredAppId.empty() && std::chrono::steady_clock::now() < until) {
+        log.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(layer->getFeed().featuredAppId, "com.featured");
+    const double shown = log.now();
+    EXPECT_TRUE(icon->isVisible());
+    EXPECT_EQ(icon->getOpacity(), 255);
+    Node* frame = layer->getNode("newAppImages");
+    EXPECT_NEAR(frame->getPositionX(), 60.22, 0.01);
+    EXPECT_NEAR(frame->getPositionY(), 67.58, 0.01);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->getOpacity(), 255);
+    log.runUntil(shown + 3.0);
+    EXPECT_EQ(icon->getTextureRect(), (Rect{0, 0, 120, 120}));
+    const Entries cells = {
+        {0.7, "icon cell 120.00,0.00 120.00,120.00"},
+        {1.4, "icon cell 0.00,120.00 120.00,120.00"},
+        {2.1, "icon cell 120.00,120.00 120.00,120.00"},
+        {2.8, "icon cell 0.00,0.00 120.00,120.00"},
+    };
+    Entries expected;
+    for (const auto& e : cells) expected.push_back({shown + e.at, e.what});
+    EXPECT_TRUE(log.matches(expected));
+
+    // On to the third cell: its app, the third of the feed's four.
     for (int f = 0; f < 600 && layer->getNewAppsCell() != 2; ++f) h.step(1);
     ASSERT_EQ(layer->getNewAppsCell(), 2);
-    EXPECT_EQ(dynamic_cast<Sprite*>(icon)->getTextureRect(), (Rect{0, 120, 120, 120}));
-    h.tap(centreOf(icon));
-    EXPECT_TRUE(h.platform().openedUrls.empty()) << "opened before the parental gate";
-    ASSERT_TRUE(test::passParentalGate(h));
-    EXPECT_EQ(h.platform().openedUrls, (std::vector<std::string>{"market://details?id=n3"}));
+    h.step(10);  // a while before the next
+    test::EventLog taps{h, false};
+    watchTheLayer(taps, layer);
+    walk(taps, {{"the icon", "newImg",
+                 {{0, "touches off"}, {0, "gate market://details?id=n3"}, {0.5, "touches on"}}}});
+}
+
+// The main menu's promotional exit panel: each button with the icon row it needs and the store page
+// it opens past the gate; the panel goes and the banner stays hidden.
+TEST_F(MainAdTest, ItsPromotionalExitPanelOpensTheMakersAppsPastTheGate) {
+    promotion("on", "off");
+    const std::string sheet = h.writableDir() + "/exitImage.png";
+    ASSERT_TRUE(writePng(sheet, 400, 400));
+    auto& s = Settings::instance();
+    s.setBool(keys::downloadExitImageComplete, true);
+    s.setString(keys::exitImagePath, sheet);
+    s.setString(keys::rulesExitMetaResponce, "<ids>one,two,three,four</ids><img>x</img>");
+    server.route(kExitFeedPath, 200, "answer");
+    mainAd* layer = addPanel();
+    ASSERT_NE(layer, nullptr);
+    layerUnderTest = layer;
+    waitForServer(1, kExitFeedPath);
+    waitForServer(1);
+    ASSERT_TRUE(layer->getExitPanel().isPromotional());
+    EXPECT_EQ(layer->getExitPanel().getAppIds(), (std::array<std::string, 4>{"one", "two", "three", "four"}));
+    h.advance(1.5);
+    h.tap(centreOf(layer->getNode("cross")));  // the featured app goes first
+    h.advance(0.6);
+    test::EventLog log{h, false};
+    watchTheLayer(log, layer);
+    struct Case {
+        const char* button;
+        int row;  // -1: any
+        const char* link;
+        bool touchesBackLater;  // rate us closes as "no" does
+    };
+    const Case cases[] = {
+        {"rateus", -1, "market://details?id=com.Quindle.Tessaloo", true},
+        {"exitAd_0", 0, "market://details?id=one", false},
+        {"exitAd_1", 0, "market://details?id=two", false},
+        {"exitAd_0", 1, "market://details?id=three", false},
+        {"exitAd_1", 1, "market://details?id=four", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        for (int i = 0; i < 40 && !(layer->isExitOpen() && (c.row < 0 || layer->getExitPanel().getIconRow() == c.row));
+             ++i) {
+            if (layer->isExitOpen()) h.key(KeyCode::Back);
+            h.advance(0.6);
+            h.key(KeyCode::Back);
+            h.advance(0.6);
+        }
+        ASSERT_TRUE(layer->isExitOpen());
+        const int row = layer->getExitPanel().getIconRow();
+        ASSERT_TRUE(c.row < 0 || row == c.row);
+        EXPECT_EQ(dynamic_cast<Sprite*>(layer->getNode("exitAd_0"))->getTextureRect(), (Rect{0, 200.0f * row, 200, 200}));
+        EXPECT_EQ(dynamic_cast<Sprite*>(layer->getNode("exitAd_1"))->getTextureRect(),
+                  (Rect{200, 200.0f * row, 200, 200}));
+        Entries then = kExitGoes;
+        then.push_back({0, std::string("gate ") + c.link});
+        walk(log, {{c.button, c.button, then}});
+        h.advance(0.6);
+    }
 }
 
 TEST_F(MainAdTest, ASheetThatWillNotLoadLeavesTheNewAppsIconHidden) {
