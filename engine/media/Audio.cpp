@@ -59,6 +59,8 @@ std::string resolveOrLog(const std::string& name) {
 
 void AudioEngine::setBackend(AudioBackend* backend) {
     state().backend = backend ? backend : &state().silent;
+    // Effect ids belong to the backend that gave them.
+    state().started.clear();
 }
 
 AudioBackend& AudioEngine::backend() {

@@ -215,6 +215,21 @@ TEST_F(AudioTest, ClearForgetsEventsButNotWhatPlays) {
     EXPECT_GT(AudioEngine::playEffect("sounds/pop.mp3"), id);
 }
 
+// A screen's leftover sounds are stopped by id when it hands over; ids a replaced backend gave mean
+// nothing to the new one and are not sent to it.
+TEST_F(AudioTest, ANewBackendIsNotAskedToStopTheOldOnesEffects) {
+    const uint64_t era = AudioEngine::beginEra();
+    AudioEngine::playEffect("sounds/pop.mp3", true);
+    RecordingAudio next;
+    AudioEngine::setBackend(&next);
+    AudioEngine::stopEffectsBefore(era + 1);
+    EXPECT_TRUE(next.events().empty());
+    const unsigned id = AudioEngine::playEffect("sounds/pop.mp3", true);
+    AudioEngine::stopEffectsBefore(AudioEngine::beginEra());
+    EXPECT_FALSE(next.isEffectPlaying(id)) << "its own are";
+    AudioEngine::setBackend(&rec_);
+}
+
 TEST_F(AudioTest, WithoutABackendNothingPlaysAndNothingBreaks) {
     AudioEngine::setBackend(nullptr);
     EXPECT_NE(&AudioEngine::backend(), &rec_);

@@ -14,9 +14,13 @@ becomes; several of each make a block of lines. For each fault the file is chang
 up to date, every test of the game's test program run (in parallel shards) plus the block's ctest
 regex if any, and the file put back, whatever happens. A fault is caught when any of them fails.
 
-    python3 tests/mutants/plant.py [--build build/debug] [--only TEXT] [LIST ...]
+    python3 tests/mutants/plant.py [--build build/debug] [--only TEXT] [--filter GTEST_FILTER] [LIST ...]
 
-Exit status 0 when every fault was caught, 1 when one got through, 2 when a list is wrong.
+It first runs the tests on the untouched tree and stops when one fails there (it would count every
+fault as caught).
+
+Exit status 0 when every fault was caught, 1 when one got through, 2 when a list is wrong or the
+untouched tree fails its tests.
 """
 import argparse
 import glob
@@ -87,15 +91,22 @@ def planted(source, fault):
 
 
 def run(command, log):
-    result = subprocess.run(command, cwd=ROOT, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    # A GTEST_ variable of the caller's would reach the build's test discovery and leave its test
+    # list cut down.
+    env = {k: v for k, v in os.environ.items() if not k.startswith("GTEST_")}
+    result = subprocess.run(command, cwd=ROOT, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     log.append(result.stdout)
     return result.returncode
 
 
-def failed_game_tests(build, jobs):
-    """Names of the game tests that failed, the program run in `jobs` shards at once."""
+def failed_game_tests(build, jobs, only=None):
+    """Names of the game tests that failed, the program run in `jobs` shards at once (with `only`, a
+    gtest filter, just those tests)."""
     program = os.path.join(build, "tests", "game_tests")
-    env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
+    env = {k: v for k, v in os.environ.items() if not k.startswith("GTEST_")}
+    env.update(SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
+    if only:
+        env["GTEST_FILTER"] = only
     shards = []
     for index in range(jobs):
         shard_env = dict(env, GTEST_TOTAL_SHARDS=str(jobs), GTEST_SHARD_INDEX=str(index))
@@ -110,7 +121,7 @@ def failed_game_tests(build, jobs):
     return sorted(set(failures))
 
 
-def try_fault(fault, build, jobs):
+def try_fault(fault, build, jobs, only=None):
     """(caught, what caught it or why it was not tried)."""
     path = os.path.join(ROOT, fault.file)
     with open(path, encoding="utf-8") as f:
@@ -122,7 +133,7 @@ def try_fault(fault, build, jobs):
             f.write(changed)
         if run(["cmake", "--build", build, "-j", str(jobs)], log) != 0:
             return True, "the build fails"
-        failures = failed_game_tests(build, jobs)
+        failures = failed_game_tests(build, jobs, only)
         if fault.ctest:
             env_ok = run(["ctest", "--test-dir", build, "-j", str(jobs), "-R", fault.ctest], log) == 0
             if not env_ok:
@@ -140,6 +151,7 @@ def main():
     parser.add_argument("--only", help="only the faults whose name contains this text")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     parser.add_argument("--check", action="store_true", help="only check that every fault still applies")
+    parser.add_argument("--filter", help="a gtest filter: run only these game tests for each fault")
     args = parser.parse_args()
 
     lists = args.lists or sorted(glob.glob(os.path.join(HERE, "*.txt")))
@@ -163,9 +175,18 @@ def main():
     build = os.path.join(ROOT, args.build) if not os.path.isabs(args.build) else args.build
     # Ctrl-C still puts the file back (the finally above) before the script ends.
     signal.signal(signal.SIGTERM, lambda *_: (_ for _ in ()).throw(KeyboardInterrupt()))
+    # On the untouched tree every test must pass, or each fault would look caught.
+    log = []
+    if run(["cmake", "--build", build, "-j", str(args.jobs)], log) != 0:
+        print("the untouched tree does not build:\n" + log[-1][-2000:], file=sys.stderr)
+        return 2
+    already = failed_game_tests(build, args.jobs, args.filter)
+    if already:
+        print("these tests fail before any fault is planted: " + ", ".join(already), file=sys.stderr)
+        return 2
     missed = []
     for number, fault in enumerate(faults, 1):
-        caught, what = try_fault(fault, build, args.jobs)
+        caught, what = try_fault(fault, build, args.jobs, args.filter)
         print(f"[{number}/{len(faults)}] {'caught' if caught else 'MISSED'}: {fault.name}"
               + (f"  ({what})" if what else ""), flush=True)
         if not caught:
