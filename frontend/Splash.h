@@ -27,6 +27,7 @@ public:
 
     bool isLeaving() const { return leaving; }
     tl::Node* getLogo() const { return logoScene; }
+    tl::Timeline* getLogoTimeline() const { return logoTimeline; }
     tl::ParticleSystem* getPodiumSparkle() const { return podiumSparkle; }
 
 private:

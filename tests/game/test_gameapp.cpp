@@ -1,5 +1,5 @@
 // The launch: surface attributes, frame rate, design resolution, search paths, the first scene,
-// the trips to the background, and the settings-key table.
+// the trips to the background, and a start straight on one screen after the launch values.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,7 +7,7 @@
 
 #include "app/GameApp.h"
 #include "common/Music.h"
-#include "common/SettingsKeys.h"
+#include "common/Screens.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -90,7 +90,7 @@ TEST(GameAppTest, BackgroundLeavesTheSoundAloneAndWritesTheSettingsOut) {
     test::Harness h;
     h.launch();
     Music::playbackGroundMusic("sounds/bg.mp3");
-    Settings::instance().setBool(keys::isOnMain, true);
+    Settings::instance().setBool("isOnMain", true);
     h.audio().clear();
 
     h.enterBackground();
@@ -105,44 +105,34 @@ TEST(GameAppTest, BackgroundLeavesTheSoundAloneAndWritesTheSettingsOut) {
     EXPECT_TRUE(h.audio().events().empty());
 }
 
-TEST(SettingsKeysTest, LaunchValuesComeBackAfterARunThatChangedThem) {
+TEST(GameAppTest, StartingOnAScreenFindsTheLaunchValuesAfterARunThatChangedThem) {
     test::Harness h;
+    h.launch();
     auto& s = Settings::instance();
-    // A run in which the sound went off and the promotion server changed the advert timing.
-    s.setBool(keys::KSound, false);
-    s.setInt(keys::useCase, 7);
-    s.setInt(keys::load, 9);
-    s.setInt(keys::show, 3);
-    s.setString(keys::exitImagePath, "/somewhere/exitImage.png");
-    s.setBool(keys::isOnMain, true);
+    // What a run in which the sound went off, the promotion server changed the advert timing and the
+    // images were downloaded left; the start writes the launch values itself, not only through the
+    // policy that is left behind.
+    s.setBool("KSound", false);
+    s.setInt("useCase", 7);
+    s.setInt("load", 9);
+    s.setInt("show", 3);
+    s.setString("exitImagePath", "/somewhere/exitImage.png");
+    s.setBool("downloadThumbImageComplete", true);
+    s.setBool("isOnMain", true);
+    const screens::Screen* map = screens::find("GamePlaySceneSelection");
+    ASSERT_NE(map, nullptr);
 
-    writeLaunchValues(LaunchReset::Policy);
-    writeLaunchValues(LaunchReset::Splash);
-    EXPECT_EQ(s.getBool(keys::KSound), true);
-    EXPECT_EQ(s.getBool(keys::touchState), true);
-    EXPECT_EQ(s.getBool(keys::scaleY), false);
-    EXPECT_EQ(s.getBool(keys::bannerAllowed), false);
-    EXPECT_EQ(s.getInt(keys::adData), 0);
-    EXPECT_EQ(s.getInt(keys::useCase), 2);
-    EXPECT_EQ(s.getInt(keys::load), 5);
-    EXPECT_EQ(s.getInt(keys::show), 1);
-    EXPECT_EQ(s.getString(keys::exitImagePath), "NULL");
-    EXPECT_EQ(s.getBool(keys::laodingImages), true);
-    EXPECT_EQ(s.getBool(keys::downloadThumbImageComplete), false);
-    EXPECT_EQ(s.getBool(keys::isOnMain), true) << "keys without a launch value carry over";
-    EXPECT_FALSE(s.getBool(keys::isMuteOnOff).has_value());
-}
-
-TEST(SettingsKeysTest, PolicyGroupIsInItsWriteOrder) {
-    std::vector<std::string> policy;
-    for (const SettingKey& k : settingKeys())
-        if (k.resetBy == LaunchReset::Policy) policy.push_back(k.name);
-    EXPECT_EQ(policy, (std::vector<std::string>{"scaleY", "adData", "KSound", "touchState", "bannerAllowed",
-                                                "useCase", "load", "show"}));
-    EXPECT_EQ(settingKeys().size(), 22u);
-    ASSERT_NE(findSettingKey("adData"), nullptr);
-    EXPECT_EQ(findSettingKey("adData")->type, SettingType::Int);
-    EXPECT_EQ(findSettingKey("nonsense"), nullptr);
+    GameApp::startOn(*map);
+    EXPECT_EQ(s.getBool("KSound"), true);
+    EXPECT_EQ(s.getInt("useCase"), 2);
+    EXPECT_EQ(s.getInt("load"), 5);
+    EXPECT_EQ(s.getInt("show"), 1);
+    EXPECT_EQ(s.getString("exitImagePath"), "NULL");
+    EXPECT_EQ(s.getBool("downloadThumbImageComplete"), false);
+    EXPECT_EQ(s.getBool("isOnMain"), true) << "keys without a launch value carry over";
+    EXPECT_FALSE(s.getBool("isMuteOnOff").has_value()) << "nothing in the game writes it";
+    h.step();
+    EXPECT_EQ(h.runningScreenName(), "GamePlaySceneSelection");
 }
 
 }  // namespace

@@ -55,6 +55,10 @@ Harness::Harness() : dir_(tmp_.path()), log_(std::make_shared<LogCapture>()) {
     FileUtils::instance().setWritablePath(dir_);
     Settings::instance().resetForTests();
     Settings::instance().open(dir_);
+    // The effects an earlier harness left playing are forgotten quietly: their ids mean nothing to
+    // this recorder, and the first screen change would otherwise stop them on it.
+    AudioEngine::setBackend(nullptr);
+    AudioEngine::stopAllEffects();
     AudioEngine::setBackend(&audio_);
     AudioEngine::setPathResolver([](const std::string& name) { return FileUtils::instance().fullPathForFilename(name); });
     platform_.install();
