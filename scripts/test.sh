@@ -5,7 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 
-jobs=$(nproc)
+# JOBS: compile and test jobs at once (default: the machine's cores), here and in the browser build.
+jobs=${JOBS:-$(nproc)}
+export JOBS=$jobs
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
 

@@ -44,7 +44,9 @@ void DesktopPlatform::openUrl(const std::string& url) {
 }
 
 void DesktopPlatform::send(const std::string& json) {
-    tl::logTagged("bridge", "to platform: %s", json.c_str());
+    // A whole game sends hundreds (every screen shows or hides the banner): the trace records them
+    // all, the terminal only with --verbose.
+    if (tl::isLogVerbose()) tl::logTagged("bridge", "to platform: %s", json.c_str());
     if (trace) trace->event("bridge-out", {{"message", json, true}});
     if (adHost) adHost->receive(json);
 }

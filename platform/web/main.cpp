@@ -77,7 +77,8 @@ public:
     }
 
     void send(const std::string& json) override {
-        tl::logTagged("bridge", "to platform: %s", json.c_str());
+        // The page's events list keeps them all; the console only with ?verbose.
+        if (tl::isLogVerbose()) tl::logTagged("bridge", "to platform: %s", json.c_str());
         EM_ASM({ Module.tessaloo.bridge(UTF8ToString($0)); }, json.c_str());
     }
 

@@ -13,7 +13,9 @@ start_display() {
   local asan_runtime glx lib
   asan_runtime=$(ldd "$bin" | awk '/libasan\.so/ { print $3 }')
   if [ -n "$asan_runtime" ]; then
-    glx=$(ldconfig -p | awk '/libGLX_mesa\.so\.0 / { print $NF; exit }')
+    # awk reads to the end: leaving early would now and then end ldconfig by SIGPIPE, and under
+    # pipefail the whole test with it, silently.
+    glx=$(ldconfig -p | awk '/libGLX_mesa\.so\.0 / && !found { print $NF; found = 1 }')
     window_preload=$asan_runtime
     for lib in "$glx" "${glx%/*}/dri/swrast_dri.so"; do
       [ -n "$lib" ] && [ -f "$lib" ] && window_preload="$window_preload:$lib"

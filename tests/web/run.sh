@@ -18,7 +18,7 @@ TESSALOO_WEB_BUILD=$TESSALOO_WEB_DIR bash "$ROOT/scripts/web.sh" --build-only
 if [ ! -f "$HOST/build.ninja" ]; then
   cmake -S "$ROOT" -B "$HOST" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSALOO_TESTS=OFF -DTESSALOO_BENCH=OFF >/dev/null
 fi
-cmake --build "$HOST" -j"${JOBS:-6}" --target tessaloo tessaloo_assets >/dev/null
+cmake --build "$HOST" -j"${JOBS:-$(nproc)}" --target tessaloo tessaloo_assets >/dev/null
 export TESSALOO_DESKTOP_BIN=$HOST/tessaloo TESSALOO_ASSETS=$HOST/assets
 
 # The exact version in package-lock.json, into tests/web/node_modules (not committed).

@@ -270,6 +270,50 @@ test("the page's interstitial covers the game and takes its taps and keys until 
   await context.close();
 });
 
+test("with the ads on, the banner covers the top tenth of an activity and nothing else; the console stays quiet", async () => {
+  const context = await browser.newContext({ viewport: { width: 640, height: 960 } });
+  const page = await openGame(context, { seed: SEED, "interstitial-seconds": "1" });
+  await playFlowTo(page, "bg/Button1");
+  // Level 1's interstitial goes by itself, then the level runs with the banner up.
+  await page.evaluate(() => Module.tessaloo.holdAt(-1));
+  await page.waitForFunction(() => Module.tessaloo.screen() === "GamePlayScenePlaying" &&
+    Module.tessaloo.events.some((e) => e.what === "interstitial-closed"), null, { timeout: 30000 });
+  await page.waitForSelector("#banner:not([hidden])", { timeout: 10000 });
+  // A still frame, pictured as the page shows it with the banner and without it.
+  await runTo(page, (await page.evaluate(() => Module.tessaloo.time())) + 2);
+  await page.waitForTimeout(200);
+  const shotWith = path.join(out, "banner-with.png"), shotWithout = path.join(out, "banner-without.png");
+  await page.locator("#canvas").screenshot({ path: shotWith });
+  await page.locator("#canvas").screenshot({ path: shotWithout, style: "#banner { visibility: hidden }" });
+  const buttons = [];
+  for (const button of ["home.png", "SoundOn.png", "next.png"]) {
+    const at = await page.evaluate((s) => Module.tessaloo.locate(s), button);
+    assert.ok(at, `${button} is on the level's screen`);
+    buttons.push(at.replace(" ", ","));
+  }
+  execFileSync("/usr/bin/python3", ["-B", path.join(here, "under_banner.py"), shotWith, shotWithout,
+    path.join(out, "under-banner"), ...buttons], { stdio: "inherit" });
+
+  // The game told the page about the banner all along; the console heard none of it.
+  const sent = await page.evaluate(() => Module.tessaloo.events.filter((e) => e.what === "bridge-out").length);
+  assert.ok(sent >= 5, `the game sent the page its messages (${sent})`);
+  assert.deepEqual(page.log.filter((l) => l.includes("[bridge]")), [], "no bridge message in the console");
+  await context.close();
+});
+
+test("?verbose prints every bridge message in the console, as sent", async () => {
+  const context = await browser.newContext({ viewport: { width: 640, height: 960 } });
+  const page = await openGame(context, { seed: SEED, verbose: "" });
+  // The main menu and the level map hide, load and show the banner.
+  await playFlowTo(page, "playButtonAnimation.csb");
+  await runTo(page, (await page.evaluate(() => Module.tessaloo.time())) + 1);
+  const sent = await page.evaluate(() => Module.tessaloo.events.filter((e) => e.what === "bridge-out").map((e) => e.message));
+  const printed = page.log.filter((l) => l.startsWith("[bridge] to platform: ")).map((l) => l.slice(22));
+  assert.ok(sent.length > 0, "the launch sent messages");
+  assert.deepEqual(printed, sent);
+  await context.close();
+});
+
 // The photos the page's gallery keeps in IndexedDB: {name, head, isPhotoFile} in name order, where
 // isPhotoFile says it is byte for byte the game's photo file.
 const gallery = (page) => page.evaluate(() => new Promise((resolve, reject) => {
