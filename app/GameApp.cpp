@@ -43,6 +43,6 @@ void GameApp::startOn(const screens::Screen& screen) {
 }
 
 extern "C" void tessaloo_app_init() {
-    logTagged("main", "tessaloo_app_init: creating the application");
+    logDebugTagged("main", "tessaloo_app_init: creating the application");
     static GameApp app;
 }

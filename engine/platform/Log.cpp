@@ -65,6 +65,14 @@ void logDebug(const char* fmt, ...) {
     va_end(args);
 }
 
+void logDebugTagged(const char* tag, const char* fmt, ...) {
+    if (!gVerbose.load(std::memory_order_relaxed)) return;
+    va_list args;
+    va_start(args, fmt);
+    emit(tag, fmt, args);
+    va_end(args);
+}
+
 bool setLogVerbose(bool on) { return gVerbose.exchange(on); }
 
 bool isLogVerbose() { return gVerbose.load(); }

@@ -17,6 +17,7 @@ void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void logTagged(const char* tag, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 // A debug line: dropped (not even formatted) unless verbose is on, else as log().
 void logDebug(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void logDebugTagged(const char* tag, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
 // Off at start. Returns the previous setting so a test can put it back.
 bool setLogVerbose(bool on);

@@ -237,7 +237,7 @@ void AdHost::send(const std::string& name, const char* bundleId) {
 }
 
 void AdHost::ignored(const std::string& name, const char* why) {
-    tl::logTagged("ads", "%s ignored: %s", name.c_str(), why);
+    tl::logDebugTagged("ads", "%s ignored: %s", name.c_str(), why);
     if (trace_) trace_->event("ad", {{"what", "ignored"}, {"message", name}, {"why", why}});
 }
 
@@ -255,7 +255,7 @@ void AdHost::showInterstitial() {
     inter_ = Inter::Showing;
     showWhenReady_ = false;
     shownAt_ = now_;
-    tl::logTagged("ads", "interstitial shown; closable in %.0f s, closes by itself in %.0f s", kClosableAfter,
+    tl::logDebugTagged("ads", "interstitial shown; closable in %.0f s, closes by itself in %.0f s", kClosableAfter,
                   opt_.interstitialSeconds);
     if (trace_) trace_->event("ad", {{"what", "interstitial-shown"}});
 }
@@ -263,7 +263,7 @@ void AdHost::showInterstitial() {
 void AdHost::closeInterstitial(const char* how) {
     inter_ = Inter::None;
     showWhenReady_ = false;
-    tl::logTagged("ads", "interstitial closed (%s)", how);
+    tl::logDebugTagged("ads", "interstitial closed (%s)", how);
     if (trace_) trace_->event("ad", {{"what", "interstitial-closed"}, {"how", how}});
     send("onCloseReturn");
 }

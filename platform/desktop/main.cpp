@@ -126,7 +126,8 @@ void usage() {
         "  --privacy-url URL   the maker's privacy page (env TESSALOO_PRIVACY_URL; default none)\n"
         "  --parental-gate on|off  a grown-up's task before any store or web page opens (env\n"
         "                      TESSALOO_PARENTAL_GATE; default on); off: links open at once\n"
-        "  --verbose           also the game's debug lines (eye positions, hand-overs) on standard error\n"
+        "  --verbose           also the bridge's messages, the ad host's doings and the game's debug lines\n"
+        "                      (eye positions, hand-overs) on standard error\n"
         "  --help              this text\n"
         "In the window: the left mouse button is the finger, Escape is Back, Backspace is Backspace,\n"
         "minimising sends the game to the background, closing quits.\n"
@@ -318,7 +319,7 @@ public:
         }
         // A last "shot" or "dump" at the very end still runs.
         if (runner && !stopped()) runner->runDue(frame);
-        tl::logTagged("desktop", "headless run: %ld frames (%.2f s), running scene %s", frame, frame * kStep,
+        tl::logDebugTagged("desktop", "headless run: %ld frames (%.2f s), running scene %s", frame, frame * kStep,
                       tl::screenName(director->getRunningScene()).c_str());
         tl::waitForCaptureWorkers();
         tl::Renderer::instance().setBackend(nullptr);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What a plain run prints: level 1 from the level map with the ads on sends the ad host its bridge
-# messages (the trace has them all), and the terminal shows none of them; with --verbose each one is
-# printed once, as sent. A refused script line is printed either way.
+# messages (the trace has them all), and the terminal shows none of them, nor what the ad host did:
+# only the refused script line; with --verbose each message is printed once, as sent, and the ad
+# host's doings too.
 set -euo pipefail
 bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,6 +27,9 @@ done
 
 run=plain
 if grep -q 'bridge\]' "$work/plain.err"; then fail "a plain run printed bridge messages"; fi
+# Nor what the ad host did, nor the start: only what went wrong.
+[ "$(grep -vc "^$work/level.txt:1: " "$work/plain.err")" = 0 ] || fail "a plain run printed more than the refused line"
+grep -q '^\[ads\] interstitial shown' "$work/verbose.err" || fail "--verbose did not say the interstitial was shown"
 run=verbose
 sed -n 's/^\[bridge\] to platform: //p' "$work/verbose.err" >"$work/verbose.printed"
 diff "$work/verbose.sent" "$work/verbose.printed" >"$work/diff.txt" || fail "--verbose did not print each message as sent: $(cat "$work/diff.txt")"
