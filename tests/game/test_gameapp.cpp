@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
 #include "engine/store/Settings.h"
 #include "support/Harness.h"
 
@@ -23,6 +24,7 @@ namespace {
 TEST(GameAppTest, LaunchSetsTheSurfaceFrameRateDesignSpaceAndSearchPaths) {
     test::Harness h;
     View::setGLContextAttrs({});  // anything; the launch must set its own
+    const ScopedLogVerbose verbose;  // the start hook's line is a debug line
     h.launch();
     auto* director = Director::getInstance();
 
