@@ -22,7 +22,7 @@ timeline sets every track it has on every frame.
 import math
 
 from lib import editor_scene as es
-from lib import sound, spoken, voice
+from lib import sound, spoken
 from lib.draw import INK, WHITE, Canvas, outlined, save_png, star_points
 from lib.sound import Note, note_freq
 from screens.shared import CREAM, GOLD, shade

@@ -19,7 +19,7 @@ from lib.draw import INK, WHITE, Canvas, outlined, save_png, star_points
 from lib.lettering import fitted_size, lettering
 from lib.output import GeneratorError
 from screens.levelup import Scaled
-from screens.shared import CREAM, CROSS_RED, GOLD, NEXT_GREEN, shade
+from screens.shared import CROSS_RED, GOLD, NEXT_GREEN, candy_card, shade
 
 DESIGN = (640, 960)
 
@@ -119,19 +119,7 @@ def rate_button():
 def plate(size):
     """A lavender candy rim with light bulbs, a gold trim and a cream face with soft dots."""
     w, h = size
-    c = Canvas(w, h)
-    c.rounded(2, 2, w - 2, h - 2, 50, INK)
-    c.rounded(6, 12, w - 6, h - 6, 46, shade(RIM, 0.72))
-    c.rounded(6, 6, w - 6, h - 12, 46, RIM)
-    c.rounded(44, 10, w - 44, 22, 6, (255, 255, 255, 80))
-    c.rounded(24, 24, w - 24, h - 28, 32, INK)
-    c.rounded(27, 27, w - 27, h - 31, 30, GOLD)
-    c.rounded(33, 33, w - 33, h - 37, 25, INK)
-    c.rounded(36, 36, w - 36, h - 40, 23, CREAM)
-    # Pale polka dots on the face, on a grid that keeps clear of the rim.
-    for y in range(62, h - 60, 44):
-        for x in range(62 + (22 if (y // 44) % 2 else 0), w - 56, 44):
-            c.circle(x, y, 5, (246, 236, 255))
+    c = candy_card(size, RIM, 80, (246, 236, 255))
     bulbs = []
     for x in range(64, w - 50, 36):
         bulbs += [(x, 15), (x, h - 18)]

@@ -18,7 +18,7 @@ from lib.draw import INK, WHITE, Canvas, save_png
 from lib.lettering import fitted_size, lettering
 from lib.output import GeneratorError
 from screens.levelup import Scaled
-from screens.shared import CREAM, CROSS_RED, GOLD, NEXT_GREEN, shade
+from screens.shared import CROSS_RED, NEXT_GREEN, candy_card, shade
 
 DESIGN = (640, 960)
 
@@ -60,20 +60,7 @@ def key_at(digit):
 
 def card():
     """A sky-blue candy rim with a gold trim and a cream face with soft dots."""
-    w, h = CARD_SIZE
-    c = Canvas(w, h)
-    c.rounded(2, 2, w - 2, h - 2, 50, INK)
-    c.rounded(6, 12, w - 6, h - 6, 46, shade(RIM, 0.72))
-    c.rounded(6, 6, w - 6, h - 12, 46, RIM)
-    c.rounded(44, 10, w - 44, 22, 6, (255, 255, 255, 90))
-    c.rounded(24, 24, w - 24, h - 28, 32, INK)
-    c.rounded(27, 27, w - 27, h - 31, 30, GOLD)
-    c.rounded(33, 33, w - 33, h - 37, 25, INK)
-    c.rounded(36, 36, w - 36, h - 40, 23, CREAM)
-    for y in range(62, h - 60, 44):
-        for x in range(62 + (22 if (y // 44) % 2 else 0), w - 56, 44):
-            c.circle(x, y, 5, (232, 244, 255))
-    return c.image()
+    return candy_card(CARD_SIZE, RIM, 90, (232, 244, 255)).image()
 
 
 def key(digit):

@@ -97,6 +97,26 @@ class Grid:
         self.c.arc(*self._xy(cx, cy), self._len(r), start, end, fill, self._len(width))
 
 
+def candy_card(size, rim, sheen, dots):
+    """The candy panel the game's cards share: an ink outline, a rim of `rim` with a darker lower lip and
+    a sheen of white at `sheen` alpha, a gold trim and a cream face with `dots` polka dots on a grid
+    clear of the rim. The caller draws on the returned canvas."""
+    w, h = size
+    c = Canvas(w, h)
+    c.rounded(2, 2, w - 2, h - 2, 50, INK)
+    c.rounded(6, 12, w - 6, h - 6, 46, shade(rim, 0.72))
+    c.rounded(6, 6, w - 6, h - 12, 46, rim)
+    c.rounded(44, 10, w - 44, 22, 6, (255, 255, 255, sheen))
+    c.rounded(24, 24, w - 24, h - 28, 32, INK)
+    c.rounded(27, 27, w - 27, h - 31, 30, GOLD)
+    c.rounded(33, 33, w - 33, h - 37, 25, INK)
+    c.rounded(36, 36, w - 36, h - 40, 23, CREAM)
+    for y in range(62, h - 60, 44):
+        for x in range(62 + (22 if (y // 44) % 2 else 0), w - 56, 44):
+            c.circle(x, y, 5, dots)
+    return c
+
+
 def button_base(fill):
     """A round candy button: dark rim, a darker lower edge that makes it look pressable and a shine on
     top, on the 100-unit grid."""
