@@ -1,6 +1,7 @@
 # Sourced by the window tests: a virtual X display of their own, and what a window run under ASan
 # needs preloaded. After `start_display WORK BIN` the caller has $display, $window_preload and
-# $xvfb_pid (the caller kills it on exit).
+# $xvfb_pid (the caller kills it on exit). `play_game MODE WORK BIN ERR ARGS...` runs the program
+# headless or in a window on that display (started on first use), its standard error into ERR.
 
 # Mesa's GL drivers and libdbus keep some allocations to the end of the process; they are not ours to
 # free. Under ASan the driver is preloaded (after the ASan runtime, which must come first), so SDL's
@@ -28,4 +29,15 @@ start_display() {
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || fail "Xvfb did not start"
   display=:$(tr -d '\n' <"$work/display")
+}
+
+play_game() {
+  local mode=$1 work=$2 bin=$3 err=$4
+  shift 4
+  if [ "$mode" = window ]; then
+    [ -n "${display:-}" ] || start_display "$work" "$bin"
+    DISPLAY=$display SDL_VIDEODRIVER=x11 LD_PRELOAD=$window_preload timeout 300 "$bin" "$@" 2>"$err"
+  else
+    timeout 300 "$bin" --headless "$@" 2>"$err"
+  fi
 }

@@ -20,14 +20,8 @@ fail() {
 }
 args=(--ads off --seed 5 --start GamePlaySceneSelection --data "$work/data"
       --script "$here/scripts/leaving.txt" --trace "$work/trace.jsonl" --shots "$work")
-if [ "$mode" = window ]; then
-  . "$here/display.sh"
-  start_display "$work" "$bin"
-  DISPLAY=$display SDL_VIDEODRIVER=x11 LD_PRELOAD=$window_preload timeout 300 "$bin" "${args[@]}" 2>"$work/run.err" ||
-    fail "the window run did not end well"
-else
-  timeout 300 "$bin" --headless "${args[@]}" 2>"$work/run.err" || fail "the run did not end well"
-fi
+. "$here/display.sh"
+play_game "$mode" "$work" "$bin" "$work/run.err" "${args[@]}" || fail "the run did not end well"
 "$python" -B - "$work/trace.jsonl" <<'PY' || fail "a drive was heard after home"
 import json, sys
 

@@ -30,14 +30,8 @@ fail() {
 mkdir -p "$work/shots"
 args=(--ads on --seed 5 --data "$work/data" --gallery "$work/gallery" --script "$here/scripts/photos-with-ads.txt"
   --trace "$work/trace.jsonl" --shots "$work/shots")
-if [ "$mode" = window ]; then
-  . "$here/display.sh"
-  start_display "$work" "$bin"
-  DISPLAY=$display SDL_VIDEODRIVER=x11 LD_PRELOAD=$window_preload timeout 300 "$bin" "${args[@]}" 2>"$work/run.err" \
-    || fail "the window run did not end well"
-else
-  "$bin" --headless "${args[@]}" 2>"$work/run.err" || fail "the run did not end well"
-fi
+. "$here/display.sh"
+play_game "$mode" "$work" "$bin" "$work/run.err" "${args[@]}" || fail "the run did not end well"
 
 trace=$work/trace.jsonl
 order=$(grep -o '"event":"scene","class":"[A-Za-z]*"' "$trace" | sed 's/.*"class":"//; s/"//' | tr '\n' ' ')

@@ -20,12 +20,7 @@ fail() {
   exit 1
 }
 
-run=(--headless)
-if [ "$mode" = window ]; then
-  . "$here/display.sh"
-  start_display "$work" "$bin"
-  run=()
-fi
+. "$here/display.sh"
 
 # level, script, the screens in order (the party after the dressing room joins with its level).
 levels=(
@@ -37,15 +32,9 @@ for row in "${levels[@]}"; do
   read -r name script expected <<<"$row"
   dir=$work/$name
   mkdir -p "$dir/shots"
-  if [ "$mode" = window ]; then
-    DISPLAY=$display SDL_VIDEODRIVER=x11 LD_PRELOAD=$window_preload timeout 180 "$bin" --ads off --seed 5 \
-      --start GamePlaySceneSelection --data "$dir/data" --gallery "$dir/gallery" --script "$here/scripts/$script" \
-      --trace "$dir/trace.jsonl" --shots "$dir/shots" 2>"$work/$name.err" || fail "level $name: the window run did not end well"
-  else
-    "$bin" "${run[@]}" --ads off --seed 5 --start GamePlaySceneSelection --data "$dir/data" --gallery "$dir/gallery" \
-      --script "$here/scripts/$script" --trace "$dir/trace.jsonl" --shots "$dir/shots" 2>"$work/$name.err" \
-      || fail "level $name: the run did not end well"
-  fi
+  play_game "$mode" "$work" "$bin" "$work/$name.err" --ads off --seed 5 --start GamePlaySceneSelection \
+    --data "$dir/data" --gallery "$dir/gallery" --script "$here/scripts/$script" --trace "$dir/trace.jsonl" \
+    --shots "$dir/shots" || fail "level $name: the run did not end well"
   trace=$dir/trace.jsonl
   order=$(grep -o '"event":"scene","class":"[A-Za-z]*"' "$trace" | sed 's/.*"class":"//; s/"//' | tr '\n' ' ')
   [ "$order" = "${expected//  / } " ] || fail "level $name: screens $order"
