@@ -19,7 +19,7 @@ from lib.draw import INK, WHITE, Canvas, outlined, save_png, star_points
 from lib.lettering import fitted_size, lettering
 from lib.output import GeneratorError
 from screens.levelup import Scaled
-from screens.shared import CROSS_RED, GOLD, NEXT_GREEN, candy_card, shade
+from screens.shared import CROSS_RED, GOLD, NEXT_GREEN, candy_card, check_on_face, shade
 
 DESIGN = (640, 960)
 
@@ -253,28 +253,14 @@ def check_layout(kind, images):
     """Everything on the plate stays on its face, nothing overlaps a button, and the closed pose keeps
     the whole plate below the screen."""
     p = PANELS[kind]
-    pw, ph = p["plate"]
-    if CLOSED_Y + ph / 2 >= 0:
+    if CLOSED_Y + p["plate"][1] / 2 >= 0:
         raise GeneratorError(f"{p['scene']}: the closed plate reaches onto the screen")
-    boxes = {}
     named = [("question", "exitMenu/question.png", p["question"]), ("yes", "exitMenu/yes.png", p["yes"]),
              ("no", "exitMenu/no.png", p["no"])]
     if kind == "promo":
         named += [("more", "exitMenu/moreGames.png", p["more"]), ("rateus", "exitMenu/rateus.png", p["rateus"])]
         named += [(f"exitAd_{i}", "exitMenu/iconFrame.png", at) for i, at in enumerate(p["icons"])]
-    for name, rel, (x, y) in named:
-        w, h = images[rel].size
-        box = (x - w / 2, y - h / 2, x + w / 2, y + h / 2)
-        if box[0] < 24 or box[1] < 24 or box[2] > pw - 24 or box[3] > ph - 24:
-            raise GeneratorError(f"{p['scene']}: {name} hangs over the plate's rim")
-        boxes[name] = box
-    names = sorted(boxes)
-    for i, a in enumerate(names):
-        for b in names[i + 1:]:
-            ax0, ay0, ax1, ay1 = boxes[a]
-            bx0, by0, bx1, by1 = boxes[b]
-            if ax0 < bx1 and bx0 < ax1 and ay0 < by1 and by0 < ay1:
-                raise GeneratorError(f"{p['scene']}: {a} and {b} overlap")
+    check_on_face(p["scene"], named, images, p["plate"])
 
 
 IMAGES = {

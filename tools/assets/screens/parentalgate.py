@@ -18,7 +18,7 @@ from lib.draw import INK, WHITE, Canvas, save_png
 from lib.lettering import fitted_size, lettering
 from lib.output import GeneratorError
 from screens.levelup import Scaled
-from screens.shared import CROSS_RED, NEXT_GREEN, candy_card, shade
+from screens.shared import CROSS_RED, NEXT_GREEN, candy_card, check_on_face, shade
 
 DESIGN = (640, 960)
 
@@ -181,28 +181,14 @@ def timeline():
 def check_layout(images):
     """Everything but the corner X stays on the card's face, nothing overlaps, and the card stays
     under a banner of a sixth of the screen."""
-    pw, ph = CARD_SIZE
-    if CARD_AT[1] + ph / 2 > DESIGN[1] * 5 / 6:
+    if CARD_AT[1] + CARD_SIZE[1] / 2 > DESIGN[1] * 5 / 6:
         raise GeneratorError("parentalGate.csb: the card reaches under the banner")
     named = [("title", "gate/title.png", TITLE_AT), ("hint", "gate/hint.png", HINT_AT),
              ("close", "gate/close.png", CLOSE_AT)]
     named += [(f"word{i}", "gate/word1.png", (x, WORD_Y)) for i, x in enumerate(WORD_XS, start=1)]
     named += [(f"slot{i}", "gate/slot.png", (x, SLOT_Y)) for i, x in enumerate(WORD_XS, start=1)]
     named += [(f"key{d}", f"gate/key{d}.png", key_at(d)) for d in range(1, 10)]
-    boxes = {}
-    for name, rel, (x, y) in named:
-        w, h = images[rel].size
-        box = (x - w / 2, y - h / 2, x + w / 2, y + h / 2)
-        if name != "close" and (box[0] < 24 or box[1] < 24 or box[2] > pw - 24 or box[3] > ph - 24):
-            raise GeneratorError(f"parentalGate.csb: {name} hangs over the card's rim")
-        boxes[name] = box
-    names = sorted(boxes)
-    for i, a in enumerate(names):
-        for b in names[i + 1:]:
-            ax0, ay0, ax1, ay1 = boxes[a]
-            bx0, by0, bx1, by1 = boxes[b]
-            if ax0 < bx1 and bx0 < ax1 and ay0 < by1 and by0 < ay1:
-                raise GeneratorError(f"parentalGate.csb: {a} and {b} overlap")
+    check_on_face("parentalGate.csb", named, images, CARD_SIZE, may_overhang=("close",))
 
 
 def images():

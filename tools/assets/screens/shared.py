@@ -8,6 +8,7 @@ import math
 from PIL import Image
 
 from lib import particles
+from lib.output import GeneratorError
 from lib.draw import INK, WHITE, Canvas, outlined, save_png, star_points
 
 # The menus put their round buttons as close as 60 points apart (home and sound in the shopping, the
@@ -115,6 +116,28 @@ def candy_card(size, rim, sheen, dots):
         for x in range(62 + (22 if (y // 44) % 2 else 0), w - 56, 44):
             c.circle(x, y, 5, dots)
     return c
+
+
+def check_on_face(scene, named, images, size, margin=24, may_overhang=()):
+    """The pieces of a card (name, image, centre) stay on its face, `margin` in from every edge (but
+    those named in `may_overhang`), and no two of them overlap: a tap meant for one never lands on
+    another."""
+    w, h = size
+    boxes = {}
+    for name, rel, (x, y) in named:
+        iw, ih = images[rel].size
+        box = (x - iw / 2, y - ih / 2, x + iw / 2, y + ih / 2)
+        if name not in may_overhang and (box[0] < margin or box[1] < margin or box[2] > w - margin
+                                         or box[3] > h - margin):
+            raise GeneratorError(f"{scene}: {name} hangs over the card's rim")
+        boxes[name] = box
+    names = sorted(boxes)
+    for i, a in enumerate(names):
+        for b in names[i + 1:]:
+            ax0, ay0, ax1, ay1 = boxes[a]
+            bx0, by0, bx1, by1 = boxes[b]
+            if ax0 < bx1 and bx0 < ax1 and ay0 < by1 and by0 < ay1:
+                raise GeneratorError(f"{scene}: {a} and {b} overlap")
 
 
 def button_base(fill):
