@@ -162,7 +162,9 @@ void GamePlaySceneBirthDayCelebration::dance() {
         {7, [this] {
              Music::stopAllEffect();
              if (popupTimeline) popupTimeline->pause();
+             // The timeline is one of the popup's actions and goes with them.
              if (popup) popup->stopAllActions();
+             popupTimeline = nullptr;
              popupOut(popup, false);
              Music::playEffect("sounds/birthat-last.mp3");
          }},

@@ -132,7 +132,9 @@ void GamePlayScenePlaying::bookSequence() {
                         }},
                        {8.5f, [this] {
                             Music::stopAllEffect();
+                            // His lips' timeline is one of the popup's actions and goes with them.
                             if (boyPopup) boyPopup->stopAllActions();
+                            boyPopupTimeline = nullptr;
                             popupOut(boyPopup, true);
                         }},
                        {2, [this] {

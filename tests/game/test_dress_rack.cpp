@@ -73,6 +73,7 @@ struct Play {
     int frame = 1;        // frames since the screen was built (showing it runs the first)
     size_t heardMark = 0; // audio events already looked at
     int heldFrame = -1;   // a clip's frame one step remembers for a later one
+    RefPtr<Timeline> lips;  // his lips' timeline, kept to look at after the screen lets it go
 
     void stepTo(int f) {
         if (f > frame) h.step(f - frame);
@@ -260,6 +261,7 @@ const std::vector<Step> kDressRack = {
      .check =
          [](Play& p) {
              EXPECT_TRUE(begins(p.scene->getBoyPopupTimeline(), "lipsAnimation"));
+             p.lips = p.scene->getBoyPopupTimeline();
              EXPECT_FLOAT_EQ(percent(p.scene->getBoyLine(2)), 0);
          }},
     {.name = "line 1 written in 2 s",
@@ -283,13 +285,13 @@ const std::vector<Step> kDressRack = {
      .check =
          [](Play& p) {
              EXPECT_FLOAT_EQ(percent(p.scene->getBoyLine(4)), 100);
-             p.heldFrame = p.scene->getBoyPopupTimeline()->getCurrentFrame();
+             p.heldFrame = p.lips->getCurrentFrame();
          }},
     {.name = "his popup goes up after 1 s, elastic",
      .after = 1.25,
      .check =
          [](Play& p) {
-             EXPECT_EQ(p.scene->getBoyPopupTimeline()->getCurrentFrame(), p.heldFrame) << "his lips have stopped";
+             EXPECT_EQ(p.lips->getCurrentFrame(), p.heldFrame) << "his lips have stopped";
              EXPECT_LT(p.scene->getBoyPopup()->getPositionY(), 320) << "an elastic start barely moves it";
          }},
     {.name = "he walks out to the right",
