@@ -9,9 +9,11 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string_view>
 #include <thread>
 
@@ -44,6 +46,7 @@ struct State {
     std::map<uint64_t, Job> jobs;  // main thread only
     uint64_t nextId = 1;
     bool watchQueued = false;
+    std::set<std::string> swept;  // main thread only: the files whose leftovers are gone
     std::mutex mutex;  // guards `workers`
     std::condition_variable idle;
     int workers = 0;
@@ -207,7 +210,13 @@ CaptureArea areaShownBy(Node* node) {
 
 void captureScreen(CaptureDone done, const std::string& fileName, CaptureArea area) {
     uint64_t id = state().nextId++;
-    state().jobs[id] = Job{std::move(done), FileUtils::instance().writablePath() + fileName, std::move(area)};
+    const std::string path = FileUtils::instance().writablePath() + fileName;
+    // A game killed while a photo was being written left the photo's temp behind; the first photo of
+    // this run to the same file clears it away.
+    const std::filesystem::path file(path);
+    if (!file.filename().empty() && !file.parent_path().empty() && state().swept.insert(path).second)
+        removeLeftoverTemps(file.parent_path().string(), file.filename().string());
+    state().jobs[id] = Job{std::move(done), path, std::move(area)};
     Renderer::instance().runAfterNextFrame([id](RenderBackend& backend) { frameDrawn(id, backend); });
     queueWatch();
 }

@@ -24,6 +24,8 @@ using CaptureArea = std::function<std::optional<Rect>()>;
 // the frame cannot be read, encoded or written, or the area holds no pixel of it — and on the next
 // frame when no render backend is set. A capture still pending when Director::reset runs is dropped:
 // `done` never runs (its file may still be written if the encoder had already started).
+// The first capture of a run into a file clears away that file's temps left by a game killed while
+// writing it.
 void captureScreen(CaptureDone done, const std::string& fileName, CaptureArea area = {});
 
 // The screen a node's content box covers in the frame being captured: for a screen's layer, the

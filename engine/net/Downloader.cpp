@@ -3,10 +3,12 @@
 #include "engine/net/Downloader.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 #include "engine/core/Director.h"
 #include "engine/net/Transfer.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/Log.h"
 
 namespace tl::network {
@@ -139,6 +141,10 @@ void Downloader::batchDownloadAsync(const DownloadUnits& units, const std::strin
     uint64_t key = book_->nextBatch++;
     book_->batches[key] = Book::Batch{batchId, units.size(), false};
     for (const DownloadUnit& unit : units) {
+        // A game killed in the middle of this download last time left its temp beside the file.
+        const std::filesystem::path file(unit.storagePath);
+        if (!file.filename().empty() && !file.parent_path().empty())
+            removeLeftoverTemps(file.parent_path().string(), file.filename().string());
         uint64_t id = session_->startToFile(unit.srcUrl, unit.storagePath, true);
         book_->units[id] = Book::Unit{unit, key};
     }

@@ -2,11 +2,13 @@
 #include "engine/platform/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <utility>
 
@@ -130,6 +132,31 @@ bool writeFileAtomically(const std::string& path, std::string_view data) {
     }
     if (!file.error().empty()) logTagged("files", "%s", file.error().c_str());
     return true;
+}
+
+int removeLeftoverTemps(const std::string& folder, const std::string& prefix) {
+    // The PID of "NAME.tmp-PID-N", or 0 when the name is not one of our temps.
+    auto writerOf = [&prefix](const std::string& name) -> long {
+        const size_t tmp = name.rfind(".tmp-");
+        if (name.rfind(prefix, 0) != 0 || tmp == std::string::npos || tmp < prefix.size()) return 0;
+        const std::string rest = name.substr(tmp + 5);
+        const size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size()) return 0;
+        for (size_t i = 0; i < rest.size(); ++i)
+            if (i != dash && (rest[i] < '0' || rest[i] > '9')) return 0;
+        return dash <= 9 ? std::stol(rest.substr(0, dash)) : 0;
+    };
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const long pid = writerOf(entry.path().filename().string());
+        if (pid <= 0 || pid == ::getpid()) continue;
+        // Still running (or someone else's to signal): it may be writing this very file.
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;
+        std::error_code gone;
+        if (std::filesystem::remove(entry.path(), gone)) ++removed;
+    }
+    return removed;
 }
 
 void setAtomicWriteHookForTests(std::function<void(const std::string& tmp)> fn) {

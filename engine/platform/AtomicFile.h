@@ -52,6 +52,12 @@ private:
 // logged (tag "files") and false comes back.
 bool writeFileAtomically(const std::string& path, std::string_view data);
 
+// The temp files that a process killed in the middle of a write left in `folder` ("NAME.tmp-PID-N"
+// beside NAME, which begins with `prefix`): removed once PID is no process running now, so a photo
+// cut off by a kill does not stay on the player's disk for good. This process's own, and those of
+// another game still running on the same folder, are left alone. Returns how many were removed.
+int removeLeftoverTemps(const std::string& folder, const std::string& prefix);
+
 // Called with the temp file's name once it is fsynced, just before the rename, by every commit; the
 // crash test kills the process there. Pass nullptr to remove.
 void setAtomicWriteHookForTests(std::function<void(const std::string& tmp)> hook);

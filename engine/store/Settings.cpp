@@ -149,6 +149,7 @@ Settings& Settings::instance() {
 void Settings::open(const std::string& folder) {
     values_.clear();
     dirty_ = false;
+    writeFailed_ = false;
     file_.clear();
     if (folder.empty()) {
         logTagged("settings", "no writable folder; settings are kept in memory only");
@@ -250,6 +251,7 @@ void Settings::set(const std::string& key, Value value) {
     if (it != values_.end() && it->second == value) return;
     values_[key] = std::move(value);
     dirty_ = true;
+    writeFailed_ = false;
 }
 
 void Settings::setBool(const std::string& key, bool value) {
@@ -267,11 +269,13 @@ void Settings::setString(const std::string& key, const std::string& value) {
 }
 
 void Settings::remove(const std::string& key) {
-    if (values_.erase(key) > 0) dirty_ = true;
+    if (values_.erase(key) == 0) return;
+    dirty_ = true;
+    writeFailed_ = false;
 }
 
 void Settings::flushIfDirty() {
-    if (dirty_) flush();
+    if (dirty_ && !writeFailed_) flush();
 }
 
 void Settings::flush() {
@@ -305,13 +309,17 @@ void Settings::flush() {
         dirty_ = false;
         return;
     }
-    if (writeFileAtomically(file_, out)) dirty_ = false;
+    // Still dirty on a failure, for the background's and the exit's write; the end of the frame waits
+    // for the next change rather than fail (and log) sixty times a second.
+    writeFailed_ = !writeFileAtomically(file_, out);
+    if (!writeFailed_) dirty_ = false;
 }
 
 void Settings::resetForTests() {
     values_.clear();
     file_.clear();
     dirty_ = false;
+    writeFailed_ = false;
 }
 
 }  // namespace tl

@@ -42,7 +42,8 @@ public:
     void remove(const std::string& key);
 
     bool dirty() const { return dirty_; }
-    // End of frame: writes only when something changed since the last good write.
+    // End of frame: writes only when something changed since the last try. A folder that refuses the
+    // file (read-only, gone) is asked again at the next change, not at every frame.
     void flushIfDirty();
     // Background and exit: writes regardless. A failed write leaves the store dirty for the next try.
     // Values that would make the file larger than kMaxSettingsFileBytes are not written (logged); the
@@ -71,6 +72,8 @@ private:
     std::map<std::string, Value> values_;
     std::string file_;
     bool dirty_ = false;
+    // The last write failed and nothing has changed since.
+    bool writeFailed_ = false;
     WriteObserver observer_;
 };
 

@@ -91,6 +91,8 @@ std::optional<std::string> copyToGallery(const std::string& photo, const std::st
         tl::logTagged("gallery", "cannot make the gallery folder %s: %s", galleryDir.c_str(), ec.message().c_str());
         return std::nullopt;
     }
+    // A copy cut off by a kill leaves its temp in the player's pictures: the next save clears it away.
+    tl::removeLeftoverTemps(galleryDir, "Tessaloo-");
     // Two photos in one second both stay: the later one takes the next free number.
     for (int copy = 1; copy < 1000; ++copy) {
         std::string target = (fs::path(galleryDir) / galleryFileName(when, copy)).string();

@@ -135,6 +135,22 @@ SDL_Texture* SdlRenderBackend::textureFor(tl::Texture* texture) {
     return t;
 }
 
+namespace {
+
+// A corner a rounding error away from a pixel's edge is on that edge. SDL's software renderer draws a
+// rectangle by whole pixels, cutting the fraction off: a picture that ends 0.0001 short of the bottom
+// edge would lose the window's last row, and one that starts 0.0001 above a row begins a row early.
+SDL_FPoint onPixelEdges(SDL_FPoint p) {
+    constexpr float kNear = 1.0f / 256;
+    for (float* c : {&p.x, &p.y}) {
+        const float edge = std::round(*c);
+        if (std::fabs(*c - edge) < kNear) *c = edge;
+    }
+    return p;
+}
+
+}  // namespace
+
 void SdlRenderBackend::drawTriangles(tl::Texture* texture, const tl::Vertex* vertices, int count,
                                      tl::BlendMode blend) {
     if (count < 3) return;
@@ -168,7 +184,7 @@ void SdlRenderBackend::drawTriangles(tl::Texture* texture, const tl::Vertex* ver
     scratch_.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const tl::Vertex& v = vertices[i];
-        scratch_[i] = {toPixels(v.position), {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}};
+        scratch_[i] = {onPixelEdges(toPixels(v.position)), {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}};
     }
     SDL_RenderGeometry(renderer_, sdlTexture, scratch_.data(), count, nullptr, 0);
 }

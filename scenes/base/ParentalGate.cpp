@@ -1,5 +1,8 @@
 #include "scenes/base/ParentalGate.h"
 
+#include <algorithm>
+
+#include "common/SettingsKeys.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
@@ -10,7 +13,9 @@
 #include "engine/editor/Timeline.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/core/View.h"
 #include "engine/platform/Log.h"
+#include "engine/store/Settings.h"
 
 using namespace tl;
 
@@ -21,6 +26,9 @@ constexpr const char* kFile = "parentalGate.csb";
 constexpr int kLocalZ = 1000;
 constexpr float kGlobalZ = 40;
 constexpr float kKeyPress = 0.06f;
+// What the card keeps free above its X and below its rim, in design points.
+constexpr float kBelowBanner = 8;
+constexpr float kAboveBottom = 16;
 
 bool gOn = true;
 ParentalGate::Observer gObserver;
@@ -119,10 +127,39 @@ void ParentalGate::ask() {
         words[i]->setTexture("gate/word" + std::to_string(question[i]) + ".png");
         if (slots[i]) slots[i]->setTexture("gate/slot.png");
     }
+    fitUnderBanner();
     gShown = this;
     modal.raise(this, [this](Touch* touch) { onTouch(touch); }, [this] { refuse("back"); });
     if (timeline) timeline->play("gateIn", false);
     tell("shown", link, std::to_string(question[0]) + std::to_string(question[1]) + std::to_string(question[2]));
+}
+
+void ParentalGate::fitUnderBanner() {
+    // The card is drawn clear of a banner up to a sixth of the screen. A taller band (a small window,
+    // a big ad) would hide the X and the words a grown-up reads: the card then moves down, and shrinks
+    // if it must, into the screen below the band; the shade still dims the whole screen.
+    auto& settings = Settings::instance();
+    Director* director = Director::getInstance();
+    const View* view = director->getOpenGLView();
+    const float perPoint = view && view->getScaleY() > 0 ? view->getScaleY() : 1;
+    const float band = settings.getBool(keys::scaleY, false) ? settings.getInt(keys::adData, 0) / perPoint : 0;
+    const float freeTop = director->getWinSize().height - std::max(band, 0.0f) - kBelowBanner;
+    // The card's reach in the gate's own space, X included, as the scene file lays it out.
+    const Size cardSize = card->getContentSize(), closeSize = closeButton->getContentSize();
+    const float bottom = card->getPositionY() - cardSize.height * card->getAnchorPoint().y;
+    const float top = std::max(bottom + cardSize.height, bottom + closeButton->getPositionY() +
+                                                            closeSize.height * (1 - closeButton->getAnchorPoint().y));
+    if (top <= freeTop) return;
+    const float scale = std::clamp((freeTop - kAboveBottom) / (top - bottom), 0.1f, 1.0f);
+    root->setScale(scale);
+    const Vec2 topNow = root->convertToWorldSpace({card->getPositionX(), top});
+    root->setPosition(root->getPosition() + Vec2{card->getPositionX() - topNow.x, freeTop - topNow.y});
+    if (Node* shade = findByPath(root, "shade")) {
+        shade->setScaleX(shade->getScaleX() / scale);
+        shade->setScaleY(shade->getScaleY() / scale);
+        const Size win = director->getWinSize();
+        shade->setPosition(root->convertToNodeSpace({win.width / 2, win.height / 2}));
+    }
 }
 
 void ParentalGate::onTouch(Touch* touch) {

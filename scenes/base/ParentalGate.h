@@ -58,6 +58,7 @@ public:
 
 private:
     void ask();
+    void fitUnderBanner();
     void onTouch(tl::Touch* touch);
     void tapped(int digit);
     void pass();

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "common/SettingsKeys.h"
 #include "bridge/NDKHelper.h"
 #include "bridge/NativeEntry.h"
@@ -519,6 +522,32 @@ TEST_F(AdHostTest, SavePhotoWithoutAPhotoLogsAndCopiesNothing) {
     EXPECT_EQ(h.countLog("no photo to save"), 1u);
     EXPECT_FALSE(fs::exists(gallery()));
     EXPECT_TRUE(replies.empty());
+}
+
+// A copy cut off by a kill leaves its temp in the player's pictures; the next save clears it away and
+// leaves every photo, and the temps of a game still running, where they are.
+TEST(GalleryTest, ASaveClearsAwayTheTempOfACopyCutOffByAKill) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    test::TempDir data, pictures;
+    const std::string gallery = pictures.path() + "/Tessaloo", dead = std::to_string(child);
+    fs::create_directories(gallery);
+    const std::string cutOff = "Tessaloo-2026-12-23-105300.png.tmp-" + dead + "-4";
+    const std::vector<std::string> kept = {"Tessaloo-2026-12-23-105200.png",
+                                           "Tessaloo-2026-12-23-105301.png.tmp-1-0", "holiday.png.tmp-" + dead + "-1"};
+    for (const std::string& name : kept) std::ofstream(gallery + "/" + name) << "a photo";
+    std::ofstream(gallery + "/" + cutOff) << "half a photo";
+    std::ofstream(data.path() + "/photo.png") << "the new photo";
+    std::tm when{};
+    when.tm_year = 126, when.tm_mon = 11, when.tm_mday = 23, when.tm_hour = 10, when.tm_min = 53, when.tm_sec = 33;
+
+    const auto saved = desktop::copyToGallery(data.path() + "/photo.png", gallery, when);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(*saved, gallery + "/Tessaloo-2026-12-23-105333.png");
+    EXPECT_FALSE(fs::exists(gallery + "/" + cutOff));
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(gallery + "/" + name)) << name;
 }
 
 TEST(GalleryTest, FolderComesFromThePicturesFolder) {

@@ -161,6 +161,39 @@ TEST_F(RenderTest, SpriteLandsWherePositionAnchorScaleAndRotationSay) {
     }
 }
 
+// The photo screen's picture under a banner: a layer squeezed below the band, holding a picture as
+// tall as the rows below it, scaled up to the design height. Its first row lands on the band's edge,
+// its last on the window's last row, whatever the rounding of the two scales, so a photo saved again
+// from the photo screen gets no black line.
+TEST_F(RenderTest, APictureSqueezedUnderABannerKeepsItsFirstAndLastRowsInPlace) {
+    useSurface(640, 960);
+    for (int band : {37, 96, 150, 400}) {
+        SCOPED_TRACE("a band of " + std::to_string(band));
+        const int rows = 960 - band;
+        Image image{4, rows, {}};
+        for (int y = 0; y < rows; ++y) {
+            const Color4B c = y == 0 ? kGreen : y == rows - 1 ? kBlue : kRed;
+            for (int x = 0; x < 4; ++x) image.pixels.insert(image.pixels.end(), {c.r, c.g, c.b, c.a});
+        }
+        Scene* scene = Scene::create();
+        Node* layer = Node::create();
+        layer->setContentSize({640, 960});
+        layer->setScaleY(1.0f - static_cast<float>(band) / 960);
+        Sprite* picture = Sprite::createWithTexture(Texture::create(std::move(image)));
+        picture->setAnchorPoint({0, 0});
+        picture->setScaleX(640.0f / 4);
+        picture->setScaleY(960.0f / rows);
+        layer->addChild(picture);
+        scene->addChild(layer);
+        const Image frame = draw(scene);
+        EXPECT_EQ(pixel(frame, 320, band - 1), kBlack) << "the picture reaches into the band";
+        EXPECT_EQ(pixel(frame, 320, band), kGreen) << "its first row";
+        EXPECT_EQ(pixel(frame, 320, band + 1), kRed);
+        EXPECT_EQ(pixel(frame, 320, 958), kRed);
+        EXPECT_EQ(pixel(frame, 320, 959), kBlue) << "its last row is the window's last";
+    }
+}
+
 struct TexCoordCase {
     const char* name;
     Rect rect;  // texture pixels, top-left origin

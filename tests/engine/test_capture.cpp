@@ -6,11 +6,15 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -152,6 +156,37 @@ TEST_F(CaptureTest, ThePngHoldsTheFrameDrawnAndTheCompletionComesOnTheMainLoop) 
     harness.step(3);
     EXPECT_EQ(done.calls, 1) << "exactly once";
     EXPECT_EQ(backend.reads, 1);
+}
+
+// A game killed while a photo was being written leaves the photo's temp beside it; the next run's
+// first photo clears it away, and only it: a running game's temps and other files stay.
+TEST_F(CaptureTest, APhotoCutOffByAKillLeavesNoTempBehindForGood) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child), folder = FileUtils::instance().writablePath();
+    const std::vector<std::string> leftovers = {"shot.png.tmp-" + dead + "-3", "shot.png.tmp-" + dead + "-17"};
+    const std::vector<std::string> kept = {
+        "shot.png.tmp-" + std::to_string(getpid()) + "-99",  // this game's own, being written
+        "shot.png.tmp-1-0",                                  // a game still running
+        "other.png.tmp-" + dead + "-1",                      // another file's
+        "shot.png.tmp-" + dead,                              // not a temp of ours
+        "shot.png.tmp-" + dead + "-2x",
+        "shot.png.old",
+    };
+    for (const auto& names : {leftovers, kept})
+        for (const std::string& name : names) std::ofstream(folder + name) << "half a photo";
+
+    useBackend();
+    Completion done;
+    captureScreen(done.callback(), "shot.png");
+    drawAndEncode();
+    harness.step();
+    ASSERT_TRUE(done.ok);
+    for (const std::string& name : leftovers) EXPECT_FALSE(std::filesystem::exists(folder + name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(folder + name)) << name;
+    EXPECT_TRUE(decodePng(*FileUtils::instance().readBytes(folder + "shot.png")).has_value());
 }
 
 // A main loop that may not block (a web page's) steps no further while the encoder works: its next

@@ -2,6 +2,8 @@
 // ways a transfer fails (refused, stalled, cut off, too big, not http), files that land whole or not
 // at all, reports only on the main loop during a frame, and shutdowns that leave nothing behind.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -500,6 +502,24 @@ TEST_F(DownloaderTest, ADownloadLandsThroughTheAtomicWrite) {
     EXPECT_EQ(seen[0].targetText, "yesterday's sheet");
     EXPECT_EQ(readFile(at("exitImage.png")), body);
     EXPECT_EQ(filesIn(tmp.path()), std::set<std::string>{"exitImage.png"});
+}
+
+// A launch killed in the middle of a download left the image's temp beside it; the next download of
+// that image clears it away, and leaves a running game's own temps alone.
+TEST_F(DownloaderTest, ADownloadClearsAwayTheTempOfOneCutOffByAKill) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string cutOff = "exitImage.png.tmp-" + std::to_string(child) + "-2", running = "exitImage.png.tmp-1-0";
+    putText(cutOff, "half a sheet");
+    putText(running, "a sheet on its way");
+    const std::string body = binary(1000, 3);
+    server.route("/sheet.png", 200, body, "image/png");
+    downloader->batchDownloadAsync({{server.url("/sheet.png"), at("exitImage.png"), "unit"}}, "exitLoader");
+    ASSERT_TRUE(stepUntil([&] { return reportedBatch("exitLoader"); }));
+    EXPECT_EQ(readFile(at("exitImage.png")), body);
+    EXPECT_EQ(filesIn(tmp.path()), (std::set<std::string>{"exitImage.png", running}));
 }
 
 TEST_F(DownloaderTest, AFailedUnitReportsAnErrorAndLeavesNoFileNorTemp) {

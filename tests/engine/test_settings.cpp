@@ -189,6 +189,53 @@ TEST_F(SettingsTest, FlushIfDirtyWritesOnlyAfterAChange) {
     EXPECT_EQ(s.getInt("stars"), 4);
 }
 
+// A failed write keeps the store dirty until one succeeds; a data folder that refuses the file
+// (read-only, not made yet, gone) is tried again at the next change, not at every frame: a minute of
+// frames gives one line, not 3600, and nothing is lost once it takes files.
+TEST_F(SettingsTest, AFolderThatRefusesTheFileIsTriedAgainAtTheNextChangeOnly) {
+    const std::string folder = dir + "/not-yet";
+    s.open(folder);
+    s.setInt("stars", 3);
+    auto failures = [this] {
+        size_t n = 0;
+        for (const std::string& line : lines) n += line.find("cannot write") != std::string::npos;
+        return n;
+    };
+    for (int frame = 0; frame < 3600; ++frame) s.flushIfDirty();
+    ASSERT_EQ(failures(), 1u);
+    EXPECT_EQ(lines[0].rfind("files: cannot write " + folder + "/settings.json", 0), 0u) << lines[0];
+    EXPECT_TRUE(s.dirty()) << "what could not be written is still to be written";
+    s.setInt("stars", 3);
+    s.flushIfDirty();
+    EXPECT_EQ(failures(), 1u) << "the same value is no change";
+    s.setInt("stars", 4);
+    for (int frame = 0; frame < 60; ++frame) s.flushIfDirty();
+    EXPECT_EQ(failures(), 2u) << "a change is tried once";
+    s.remove("stars");
+    s.flushIfDirty();
+    EXPECT_EQ(failures(), 3u) << "so is a removal";
+    s.setInt("stars", 5);
+
+    // The folder is back: the next change writes everything held, and the exit's write never waits.
+    fs::create_directory(folder);
+    s.setBool("music", true);
+    s.flushIfDirty();
+    EXPECT_FALSE(s.dirty());
+    s.resetForTests();
+    s.open(folder);
+    EXPECT_EQ(s.getInt("stars"), 5);
+    EXPECT_EQ(s.getBool("music"), true);
+    fs::remove_all(folder);
+    s.setInt("stars", 6);
+    s.flushIfDirty();
+    fs::create_directory(folder);
+    s.flush();
+    EXPECT_FALSE(s.dirty());
+    s.resetForTests();
+    s.open(folder);
+    EXPECT_EQ(s.getInt("stars"), 6);
+}
+
 TEST_F(SettingsTest, BeforeOpenTheStoreLivesInMemoryOnly) {
     s.setBool("early", true);
     EXPECT_EQ(s.getBool("early"), true);
@@ -372,23 +419,6 @@ TEST_F(SettingsTest, ValuesOfKindsWeDoNotStoreAreDropped) {
     EXPECT_EQ(s.getString("str"), "s");
     EXPECT_TRUE(lines.empty()) << "a readable file with odd values is not corrupt";
     EXPECT_FALSE(fs::exists(file + ".corrupt"));
-}
-
-TEST_F(SettingsTest, AFailedWriteKeepsTheStoreDirtyUntilOneSucceeds) {
-    const std::string folder = dir + "/not-yet";
-    s.open(folder);
-    s.setInt("stars", 2);
-    s.flushIfDirty();
-    EXPECT_TRUE(s.dirty());
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind("files: cannot write " + folder + "/settings.json", 0), 0u) << lines[0];
-
-    fs::create_directory(folder);
-    s.flushIfDirty();
-    EXPECT_FALSE(s.dirty());
-    s.resetForTests();
-    s.open(folder);
-    EXPECT_EQ(s.getInt("stars"), 2);
 }
 
 TEST_F(SettingsTest, TextThatCannotBeWrittenAsJsonIsRefused) {

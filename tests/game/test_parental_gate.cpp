@@ -20,6 +20,8 @@
 #include "common/Servers.h"
 #include "common/SettingsKeys.h"
 #include "engine/core/Director.h"
+#include "engine/core/View.h"
+#include "engine/editor/NodeLookup.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/media/Image.h"
 #include "engine/net/HttpClient.h"
@@ -211,6 +213,67 @@ TEST_F(ParentalGateTest, OverTheExitPanelBackAndTapsReachOnlyTheGate) {
     EXPECT_TRUE(panel->isOpen());
     h.key(KeyCode::Back);
     EXPECT_FALSE(panel->isOpen()) << "once the gate is gone, Back is the exit panel's again";
+}
+
+// Under a banner a grown-up still reads the words and sees the X: up to a sixth of the screen the card
+// stands as drawn (its top edge at 800, the X's at 812), under a taller band (a big ad, a small window
+// with a fixed-height banner) it moves down and shrinks into the screen below it, and is passed and
+// closed there by taps as anywhere. The shade still dims the whole screen.
+TEST_F(ParentalGateTest, UnderABannerOfAnyHeightTheXAndTheWordsStayInView) {
+    struct Case {
+        const char* name;
+        int bannerPixels;
+        float windowHeight;  // the frame's height in pixels, for 960 design points
+        float bandTop;       // where the band begins, in design points
+        bool asDrawn;
+    } cases[] = {
+        {"the default tenth", 96, 960, 864, true},
+        {"a sixth less 10 points", 150, 960, 810, false},
+        {"a quarter", 240, 960, 720, false},
+        {"400 pixels", 400, 960, 560, false},
+        {"150 pixels over a 440-pixel window", 150, 440, 960 - 150 * 960.0f / 440, false},
+    };
+    auto worldBox = [](Node* node) {
+        const Vec2 a = node->getParent()->convertToWorldSpace(node->getBoundingBox().origin);
+        const Vec2 b = node->getParent()->convertToWorldSpace(
+            {node->getBoundingBox().maxX(), node->getBoundingBox().maxY()});
+        return Rect{a.x, a.y, b.x - a.x, b.y - a.y};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        View* view = View::create("gate", Size{640 * c.windowHeight / 960, c.windowHeight});
+        view->setDesignResolutionSize(640, 960, ResolutionPolicy::ExactFit);
+        Director::getInstance()->setOpenGLView(view);
+        Settings::instance().setBool(keys::scaleY, true);
+        Settings::instance().setInt(keys::adData, c.bannerPixels);
+        for (bool pass : {false, true}) {
+            ParentalGate* gate = ask();
+            ASSERT_NE(gate, nullptr);
+            h.advance(0.5);  // the card has popped up
+            const Rect x = worldBox(gate->getCloseButton()), card = worldBox(gate->getCard());
+            if (c.asDrawn) {
+                EXPECT_NEAR(card.maxY(), 800, 0.5);
+                EXPECT_NEAR(card.minY(), 80, 0.5);
+                EXPECT_NEAR(x.maxY(), 812, 0.5);
+            }
+            EXPECT_LE(x.maxY(), c.bandTop + 0.5f) << "the X reaches under the banner";
+            EXPECT_LE(card.maxY(), c.bandTop + 0.5f);
+            EXPECT_GE(card.minY(), 0);
+            EXPECT_GE(card.size.height, 300) << "too small to read";
+            for (int i = 1; i <= 3; ++i) EXPECT_LE(worldBox(gate->getWord(i)).maxY(), c.bandTop);
+            const Rect shade = worldBox(findByPath(gate->getChildren()[0], "shade"));
+            EXPECT_TRUE(shade.minX() < 0.5f && shade.minY() < 0.5f && shade.maxX() > 639.5f && shade.maxY() > 959.5f)
+                << shade.minX() << " " << shade.minY() << " " << shade.maxX() << " " << shade.maxY();
+            if (pass) {
+                EXPECT_TRUE(test::passParentalGate(h));
+            } else {
+                h.tap(centreOf(gate->getCloseButton()));
+                EXPECT_EQ(ParentalGate::shown(), nullptr) << "the X missed";
+            }
+        }
+    }
+    Director::getInstance()->setOpenGLView(nullptr);
+    EXPECT_EQ(opened().size(), 5u);
 }
 
 TEST_F(ParentalGateTest, TheQuestionIsNewAtEveryShowing) {
