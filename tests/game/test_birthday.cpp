@@ -4,7 +4,6 @@
 // loops; the eyes that follow the finger; the sound button kept out of the way of the dance.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,13 +15,17 @@
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/ProgressBar.h"
 #include "engine/nodes/Sprite.h"
+#include "support/EventLog.h"
 #include "support/Harness.h"
 #include "support/NamedCase.h"
-#include "support/StepWatch.h"
+#include "support/ScreenChecks.h"
 
 using namespace tl;
 using test::centreOf;
-using test::StepWatch;
+using test::expectPlaced;
+using test::levelUpPanelOf;
+using test::soundItemOf;
+using Entries = test::EventLog::Entries;
 
 namespace {
 
@@ -37,37 +40,37 @@ constexpr int kKnifeHintEnd = 60;
 struct Step {
     const char* name;
     const char* tap;
-    std::vector<StepWatch::Line> then;
+    Entries then;
 };
 using test::PrintTo;
 
 const Step kChain[] = {
     {"the knife is offered", "",
-     {{2, "root plays AnimateKnief"}, {2, "knife armed"}, {2, "sounds/cakestrr.mp3"}}},
+     {{2, "root AnimateKnief"}, {2, "knife armed"}, {2, "sounds/cakestrr.mp3"}}},
     {"knife", "knife",
-     {{0, "sounds/selection.mp3"}, {0, "knife disarmed"}, {0, "root plays CutCake"}, {0, "sounds/cake-cut.mp3 looped"},
-      {2, "stop all"}, {3, "burst on"}, {3, "root plays CakeAnimate"}, {4, "cake piece armed"}}},
+     {{0, "sounds/selection.mp3"}, {0, "knife off"}, {0, "root CutCake"}, {0, "sounds/cake-cut.mp3 looped"},
+      {2, "stop all"}, {3, "burst"}, {3, "root CakeAnimate"}, {4, "cake piece armed"}}},
     {"cake piece", "cakepiece",
-     {{0, "sounds/selection.mp3"}, {0, "cake piece disarmed"}, {0, "root plays EatingCake"},
-      {0, "sounds/cake-eating.mp3 looped"}, {2.5, "stop all"}, {3, "burst on"}, {3, "root plays cakeRemove"},
-      {4.5, "root plays baajaaComing"},
+     {{0, "sounds/selection.mp3"}, {0, "cake piece off"}, {0, "root EatingCake"},
+      {0, "sounds/cake-eating.mp3 looped"}, {2.5, "stop all"}, {3, "burst"}, {3, "root cakeRemove"},
+      {4.5, "root baajaaComing"},
       {5.5, "music box armed"}, {5.5, "pointer hand shown"}, {5.5, "sounds/musicstrr.mp3"}}},
     {"music box", "soundbajaa",
-     {{0, "sounds/selection.mp3"}, {0, "music box disarmed"}, {0, "pointer hand hidden"},
-      {0, "girl plays GirlDance"}, {0, "boy plays DanceAnimation"}, {0, "music stops"},
+     {{0, "sounds/selection.mp3"}, {0, "music box off"}, {0, "pointer hand hidden"},
+      {0, "girl GirlDance"}, {0, "boy DanceAnimation"}, {0, "music stops"},
       {0, "sounds/music-turn-on.mp3 looped"}, {0, "sound button off"}, {0, "MusicePartical shown"},
       // After seven seconds of dancing both stand still on their first frame and the music is back.
       {7, "stop all"}, {7, "music sounds/bg.mp3"}, {7, "sound button on"}, {7, "girl stopped"}, {7, "boy stopped"},
       {7, "MusicePartical hidden"},
       // The prince's popup comes down in 2 s and speaks; its lines are written 2 s each.
-      {8, "popup moving"}, {10, "popup at (35.50, 291.74)"},
-      {10, "popup plays lipsAnimation"}, {10, "sounds/birthboy-popup.mp3"},
+      {8, "popup moving"}, {10, "popup at 35.50,291.74"},
+      {10, "popup lipsAnimation"}, {10, "sounds/birthboy-popup.mp3"},
       {10, "line 1 writing"}, {12, "line 1 written"}, {12.5, "line 2 writing"}, {14.5, "line 2 written"},
       {14.5, "line 3 writing"}, {16.5, "line 3 written"},
       {17, "stop all"}, {17, "popup stopped"}, {17, "sounds/birthat-last.mp3"},
-      {18, "popup moving"}, {19, "popup at (48.48, 996.25)"},
-      {19, "book scale 100%"}, {19, "book plays BookComplete"},
-      {21, "book scale 0%"}, {21, "burst on"}, {21, "level up"}, {21, "sounds/congratulation2.mp3"}}},
+      {18, "popup moving"}, {19, "popup at 48.48,996.25"},
+      {19, "book scale 1.00"}, {19, "book BookComplete"},
+      {21, "book scale 0.00"}, {21, "burst"}, {21, "level up"}, {21, "sounds/congratulation2.mp3"}}},
 };
 
 class BirthdayTest : public ::testing::Test {
@@ -85,7 +88,7 @@ protected:
         for (Timeline* t : {scene->getRootTimeline(), scene->getGirlTimeline(), scene->getBoyTimeline(),
                             scene->getPopupTimeline(), scene->getBookTimeline()})
             ASSERT_NE(t, nullptr);
-        ASSERT_NE(soundButton(), nullptr);
+        ASSERT_NE(soundItemOf(scene->getMenu()), nullptr);
     }
     void TearDown() override {
         EXPECT_EQ(h.countLog("missing asset"), 0u);
@@ -93,35 +96,33 @@ protected:
     }
     Node* child(const std::string& name) const { return findByPath(scene->getSceneRoot(), name); }
     void watchEverything() {
-        watch.add("knife", test::flag([this] { return scene->isKnifeArmed(); }));
-        watch.add("cake piece", test::flag([this] { return scene->isCakePieceArmed(); }));
-        watch.add("music box", test::flag([this] { return scene->isMusicBoxArmed(); }));
-        watch.add("root", test::clips(scene->getRootTimeline(), {"AnimateKnief looped", "CutCake", "CakeAnimate looped",
-                                                                  "EatingCake", "cakeRemove", "baajaaComing"}));
+        log.watchFlag("knife", [this] { return scene->isKnifeArmed(); });
+        log.watchFlag("cake piece", [this] { return scene->isCakePieceArmed(); });
+        log.watchFlag("music box", [this] { return scene->isMusicBoxArmed(); });
+        log.watchClips("root", [this] { return scene->getRootTimeline(); }, {"AnimateKnief looped", "CutCake", "CakeAnimate looped",
+                                                                  "EatingCake", "cakeRemove", "baajaaComing"});
         // Their idle clips (blinks, breaths) run on by themselves until the dance: left out here.
-        watch.add("girl", test::clips(scene->getGirlTimeline(), {"GirlDance looped"}, true));
-        watch.add("boy", test::clips(scene->getBoyTimeline(), {"DanceAnimation looped"}, true));
-        watch.add("popup", test::clips(scene->getPopupTimeline(), {"lipsAnimation looped"}));
-        watch.add("popup", [p = scene->getPopup(), last = scene->getPopup()->getPosition()]() mutable {
+        log.watchClips("girl", [this] { return scene->getGirlTimeline(); }, {"GirlDance looped"}, true);
+        log.watchClips("boy", [this] { return scene->getBoyTimeline(); }, {"DanceAnimation looped"}, true);
+        log.watchClips("popup", [this] { return scene->getPopupTimeline(); }, {"lipsAnimation looped"});
+        log.watch("popup", [p = scene->getPopup(), last = scene->getPopup()->getPosition()]() mutable {
             const Vec2 now = p->getPosition();
             const bool still = now == last;
             last = now;
-            char at[64];
-            std::snprintf(at, sizeof at, "at (%.2f, %.2f)", now.x, now.y);
-            return std::string(still ? at : "moving");
+            return still ? "at " + test::EventLog::point(now) : std::string("moving");
         });
         for (int k = 1; k <= 3; ++k)
-            watch.add("line " + std::to_string(k), [line = scene->getSpeechLine(k)] {
+            log.watch("line " + std::to_string(k), [line = scene->getSpeechLine(k)] {
                 const float done = line->getPercentage();
                 return std::string(done == 0 ? "empty" : done == 100 ? "written" : "writing");
             });
-        watch.add("pointer hand", test::shown(scene->getPointerHand()));
-        watch.add("MusicePartical", test::shown(scene->getMusicParticles()));
-        watch.add("sound button", [this] { return std::string(soundButton()->isEnabled() ? "on" : "off"); });
-        watch.add("book", test::clips(scene->getBookTimeline(), {"BookComplete"}));
-        watch.add("book", test::scale(scene->getBook()));
-        watch.add("burst", [this] { return std::string(scene->getBurst()->isActive() ? "on" : ""); });
-        watch.add("level", [this] { return std::string(levelUpPanel() ? "up" : ""); });
+        log.watchVisible("pointer hand", scene->getPointerHand());
+        log.watchVisible("MusicePartical", scene->getMusicParticles());
+        log.watch("sound button", [this] { return std::string(soundItemOf(scene->getMenu())->isEnabled() ? "on" : "off"); });
+        log.watchClips("book", [this] { return scene->getBookTimeline(); }, {"BookComplete"});
+        log.watchScale("book", scene->getBook());
+        log.watchBurst(scene->getBurst());
+        log.watch("level", [this] { return std::string(levelUpPanelOf(scene) ? "up" : ""); });
     }
     // Knife (armed at 2 s), piece (armed 4 s after the cut), music box (armed 5.5 s after eating).
     void startTheDance() {
@@ -136,57 +137,30 @@ protected:
         h.audio().clear();
         h.tap(centreOf(scene->getMusicBox()));
     }
-    MenuItemImage* soundButton() const {
-        MenuItemImage* found = nullptr;
-        if (Menu* menu = scene->getMenu())
-            for (Node* child : menu->getChildren())
-                if (auto* item = dynamic_cast<MenuItemImage*>(child);
-                    item && item != scene->getHomeItem() && item != scene->getNextItem())
-                    found = item;
-        return found;
-    }
-    LevelUp* levelUpPanel() const {
-        for (Node* child : scene->getChildren())
-            if (auto* panel = dynamic_cast<LevelUp*>(child)) return panel;
-        return nullptr;
-    }
 
     test::Harness h;
     Screen* scene = nullptr;
-    StepWatch watch{h};
+    test::EventLog log{h};
 };
 
 TEST_F(BirthdayTest, WhereEverythingStandsWhenThePartyOpens) {
     EXPECT_EQ(h.audio().effectsStarted("sounds/birthstart.mp3"), 1);
-    struct Placed {
-        const char* name;
-        Node* node;
-        Vec2 at;
-        int z;
-    } const placed[] = {
-        {"root", scene->getSceneRoot(), {0, 0}, 1},
-        {"book", scene->getBook(), {135.91f, 169.14f}, 10},
-        {"pointer hand", scene->getPointerHand(), {320, 460}, 3},
-        {"girl's idle host", scene->getGirlIdleHost(), {0, 0}, 3},
-        {"boy's idle host", scene->getBoyIdleHost(), {0, 0}, 3},
-        {"burst", scene->getBurst(), {320, 480}, 5},
-        {"finger sparkle", scene->getFingerSparkle(), {320, 480}, 6},
-        {"line 1", scene->getSpeechLine(1), {345.9f, 136.76f}, 6},
-        {"line 2", scene->getSpeechLine(2), {373.01f, 89.94f}, 6},
-        {"line 3", scene->getSpeechLine(3), {339.74f, 49.28f}, 6},
-        {"home", scene->getHomeItem(), {80, 104}, -1},
-        {"next", scene->getNextItem(), {550, 104}, -1},
-        {"sound", soundButton(), {200, 110}, -1},
-    };
-    for (const Placed& p : placed) {
-        SCOPED_TRACE(p.name);
-        ASSERT_NE(p.node, nullptr);
-        EXPECT_NEAR(p.node->getPosition().x, p.at.x, 1e-3);
-        EXPECT_NEAR(p.node->getPosition().y, p.at.y, 1e-3);
-        if (p.z >= 0) {
-            EXPECT_EQ(p.node->getLocalZOrder(), p.z);
-        }
-    }
+    expectPlaced({
+                     {"root", scene->getSceneRoot(), {0, 0}, 1},
+                     {"book", scene->getBook(), {135.91f, 169.14f}, 10},
+                     {"pointer hand", scene->getPointerHand(), {320, 460}, 3},
+                     {"girl's idle host", scene->getGirlIdleHost(), {0, 0}, 3},
+                     {"boy's idle host", scene->getBoyIdleHost(), {0, 0}, 3},
+                     {"burst", scene->getBurst(), {320, 480}, 5},
+                     {"finger sparkle", scene->getFingerSparkle(), {320, 480}, 6},
+                     {"line 1", scene->getSpeechLine(1), {345.9f, 136.76f}, 6},
+                     {"line 2", scene->getSpeechLine(2), {373.01f, 89.94f}, 6},
+                     {"line 3", scene->getSpeechLine(3), {339.74f, 49.28f}, 6},
+                     {"home", scene->getHomeItem(), {80, 104}},
+                     {"next", scene->getNextItem(), {550, 104}},
+                     {"sound", soundItemOf(scene->getMenu()), {200, 110}},
+                 },
+                 1e-3);
     EXPECT_EQ(scene->getMenu()->getLocalZOrder(), 6);
     EXPECT_EQ(scene->getBook()->getScale(), 0);
     for (int k = 1; k <= 3; ++k) {
@@ -214,40 +188,39 @@ TEST_F(BirthdayTest, EachStepOffersItsThingAndPlaysShowsAndArmsOnTime) {
         SCOPED_TRACE(row.name);
         Node* tapped = *row.tap ? child(row.tap) : nullptr;
         if (tapped) {
-            watch.start();
-            watch.run(1);
+            log.restart();
+            log.advance(1);
             // (Where the waiting thing lies over another, that one's middle is its to take.)
             for (Node* other : {scene->getKnife(), scene->getCakePiece(), scene->getMusicBox()})
-                if (other != tapped && !tapped->getBoundingBox().containsPoint(centreOf(other))) watch.tap(centreOf(other));
-            expectLines({}, watch.lines);
+                if (other != tapped && !tapped->getBoundingBox().containsPoint(centreOf(other))) log.tap(centreOf(other));
+            EXPECT_TRUE(log.matches({}));
         }
-        watch.start(tapped ? 0 : 1);
-        if (tapped) watch.tap(centreOf(tapped));
-        watch.run(test::lastOf(row.then) + 2 * kFrame - (tapped ? kFrame : 0));
-        expectLines(row.then, watch.lines);
+        log.restart(tapped ? 0 : kFrame);
+        if (tapped) log.tap(centreOf(tapped));
+        log.advance(test::EventLog::lastAt(row.then) + 2 * kFrame - (tapped ? kFrame : 0));
+        EXPECT_TRUE(log.matches(row.then));
     }
-    ASSERT_NE(levelUpPanel(), nullptr);
-    EXPECT_EQ(levelUpPanel()->getLevel(), 9);
-    EXPECT_EQ(levelUpPanel()->getLocalZOrder(), 20);
+    ASSERT_NE(levelUpPanelOf(scene), nullptr);
+    EXPECT_EQ(levelUpPanelOf(scene)->getLevel(), 9);
+    EXPECT_EQ(levelUpPanelOf(scene)->getLocalZOrder(), 20);
 }
 
 // Each character's idle loop, on its own: the princess a 15 s cycle, the prince an 18 s one.
 TEST_F(BirthdayTest, TheIdleLoopsKeepTheirCycles) {
-    watch.add("girl", test::clips(scene->getGirlTimeline(), {"BreathAnimation", "Neweyeandlips", "NewHandAnimation"}));
-    watch.add("boy", test::clips(scene->getBoyTimeline(), {"Eyeclose", "lipAnimation", "BreathAnimation", "HandAnimation"}));
+    log.watchClips("girl", [this] { return scene->getGirlTimeline(); }, {"BreathAnimation", "Neweyeandlips", "NewHandAnimation"});
+    log.watchClips("boy", [this] { return scene->getBoyTimeline(); }, {"Eyeclose", "lipAnimation", "BreathAnimation", "HandAnimation"});
     // The prince closes his eyes at once.
-    watch.start(1);
+    log.restart(kFrame);
     ASSERT_TRUE(scene->getBoyTimeline()->isPlaying());
     const Timeline::Animation* eyeclose = scene->getBoyTimeline()->findAnimation("Eyeclose");
     ASSERT_NE(eyeclose, nullptr);
     EXPECT_GE(scene->getBoyTimeline()->getCurrentFrame(), eyeclose->start);
     EXPECT_LE(scene->getBoyTimeline()->getCurrentFrame(), eyeclose->end);
-    watch.run(19 + kFrame);
-    expectLines({{1, "girl plays BreathAnimation"}, {3, "girl plays Neweyeandlips"}, {8, "girl plays NewHandAnimation"},
-                 {16, "girl plays BreathAnimation"}, {18, "girl plays Neweyeandlips"},
-                 {3, "boy plays lipAnimation"}, {6, "boy plays BreathAnimation"}, {9, "boy plays HandAnimation"},
-                 {18, "boy plays Eyeclose"}, {2, "sounds/cakestrr.mp3"}},
-                watch.lines);
+    log.advance(19 + kFrame);
+    EXPECT_TRUE(log.matches({{1, "girl BreathAnimation"}, {3, "girl Neweyeandlips"}, {8, "girl NewHandAnimation"},
+                             {16, "girl BreathAnimation"}, {18, "girl Neweyeandlips"},
+                             {3, "boy lipAnimation"}, {6, "boy BreathAnimation"}, {9, "boy HandAnimation"},
+                             {18, "boy Eyeclose"}, {2, "sounds/cakestrr.mp3"}}));
 }
 
 TEST_F(BirthdayTest, BothPairsOfEyesFollowTheFingerAndComeBackWhenItLifts) {
@@ -314,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(Birthday, PieceBeforeCutTest,
 
 TEST_F(BirthdayTest, SoundButtonIsOffDuringTheDanceAndWorksAfterWithTheMusicBack) {
     startTheDance();
-    MenuItemImage* sound = soundButton();
+    MenuItemImage* sound = soundItemOf(scene->getMenu());
     EXPECT_FALSE(h.audio().isMusicPlaying()) << "the music box plays instead";
     const float volume = h.audio().musicVolume();
     h.advance(1);

@@ -23,9 +23,12 @@
 #include "support/EventLog.h"
 #include "support/Harness.h"
 #include "support/NamedCase.h"
+#include "support/ScreenChecks.h"
 
 using namespace tl;
 using test::centreOf;
+using test::expectPlaced;
+using test::levelUpPanelOf;
 using Cake = GamePlaySceneCakeMaking;
 using Entries = test::EventLog::Entries;
 
@@ -88,18 +91,13 @@ protected:
             log.watchFlag(kNames[s], [this, s] { return scene->isArmed(s); });
         log.watchBurst(scene->getBurst());
         log.watch("level-up panel", [this] {
-            LevelUp* panel = levelUpPanel();
+            LevelUp* panel = levelUpPanelOf(scene);
             return panel ? "level " + std::to_string(panel->getLevel()) : std::string();
         });
     }
     void TearDown() override {
         EXPECT_EQ(h.countLog("missing asset"), 0u);
         EXPECT_EQ(h.countLog("bad image"), 0u);
-    }
-    LevelUp* levelUpPanel() {
-        for (Node* child : scene->getChildren())
-            if (auto* panel = dynamic_cast<LevelUp*>(child)) return panel;
-        return nullptr;
     }
     int armedCount() const {
         int n = 0;
@@ -134,32 +132,15 @@ protected:
 };
 
 TEST_F(CakeMakingTest, TheKitchenIsLaidOutWhereItBelongs) {
-    struct Placement {
-        const char* name;
-        Node* node;
-        Vec2 at;
-        int z;
-        float scale;
-        bool visible;
-    };
-    const Placement placements[] = {
-        {"scene root", scene->getSceneRoot(), {0, 0}, 1, 1, true},
-        {"pointer hand", scene->getPointerHand(), {550, 220}, 3, 1, false},
-        {"egg crack", scene->getEggCrack(), {303.23f, 321.68f}, 3, 1, false},
-        {"book", scene->getBook(), {135.91f, 169.14f}, 10, 0, true},
-        {"burst", scene->getBurst(), {320, 480}, 5, 1, true},
-        {"finger sparkle", scene->getFingerSparkle(), {320, 480}, 6, 1, true},
-    };
-    for (const Placement& row : placements) {
-        SCOPED_TRACE(row.name);
-        ASSERT_NE(row.node, nullptr);
-        EXPECT_EQ(row.node->getParent(), scene);
-        EXPECT_NEAR(row.node->getPositionX(), row.at.x, 0.01);
-        EXPECT_NEAR(row.node->getPositionY(), row.at.y, 0.01);
-        EXPECT_EQ(row.node->getLocalZOrder(), row.z);
-        EXPECT_FLOAT_EQ(row.node->getScale(), row.scale);
-        EXPECT_EQ(row.node->isVisible(), row.visible);
-    }
+    expectPlaced({
+                     {"scene root", scene->getSceneRoot(), {0, 0}, 1, true, 1},
+                     {"pointer hand", scene->getPointerHand(), {550, 220}, 3, false, 1},
+                     {"egg crack", scene->getEggCrack(), {303.23f, 321.68f}, 3, false, 1},
+                     {"book", scene->getBook(), {135.91f, 169.14f}, 10, true, 0},
+                     {"burst", scene->getBurst(), {320, 480}, 5, true, 1},
+                     {"finger sparkle", scene->getFingerSparkle(), {320, 480}, 6, true, 1},
+                 },
+                 0.01, scene);
     EXPECT_EQ(scene->getSceneRoot()->getAnchorPoint(), (Vec2{0, 0}));
     EXPECT_EQ(scene->getEggCrack()->getImageFile(), "CakeMaking/egganimation/1.png");
     EXPECT_FALSE(scene->getBurst()->isActive());
@@ -193,9 +174,9 @@ const CakeStep kChain[] = {
       {3, "flour armed"}, {3, "sounds/floorstr.mp3"}}},
     {"flour", Cake::Flour, true,
      {{0, "flour off"}, {0, "sounds/selection.mp3"},
-      {0.5, "root FlourDropingAnimation"}, {0.5, "loop sounds/sugar-pouring.mp3"},
-      {0.8, "loop sounds/sugar-pouring.mp3"},
-      {1.8, "stop sounds"},
+      {0.5, "root FlourDropingAnimation"}, {0.5, "sounds/sugar-pouring.mp3 looped"},
+      {0.8, "sounds/sugar-pouring.mp3 looped"},
+      {1.8, "stop all"},
       {3.8, "burst"}, {3.8, "egg armed"}}},
     {"egg", Cake::Egg, true,
      withEggFrames({{0, "egg off"}, {0, "sounds/selection.mp3"},
@@ -207,21 +188,21 @@ const CakeStep kChain[] = {
     {"milk", Cake::Milk, true,
      {{0, "milk off"}, {0, "sounds/selection.mp3"},
       {0.5, "root MilkDroping"},
-      {1.5, "loop sounds/pouring-milk-in-pan.mp3"},
-      {2.5, "stop sounds"},
-      {5.5, "stop sounds"}, {5.5, "burst"}, {5.5, "baking powder armed"},
+      {1.5, "sounds/pouring-milk-in-pan.mp3 looped"},
+      {2.5, "stop all"},
+      {5.5, "stop all"}, {5.5, "burst"}, {5.5, "baking powder armed"},
       {5.5, "sounds/baking-powderstr.mp3"}}},
     {"baking powder", Cake::Powder, true,
      {{0, "baking powder off"}, {0, "sounds/selection.mp3"},
-      {0.5, "root powderFalling"}, {0.5, "loop sounds/cream-pour.mp3"},
-      {1.5, "stop sounds"},
-      {3.5, "stop sounds"}, {3.5, "burst"}, {3.5, "bowl SpoonAnimate"}, {3.5, "spoon armed"}}},
+      {0.5, "root powderFalling"}, {0.5, "sounds/cream-pour.mp3 looped"},
+      {1.5, "stop all"},
+      {3.5, "stop all"}, {3.5, "burst"}, {3.5, "bowl SpoonAnimate"}, {3.5, "spoon armed"}}},
     {"spoon", Cake::Spoon, false,
      {{0, "spoon off"}, {0, "sounds/selection.mp3"},
       {0.5, "material hidden"}, {0.5, "bowl SpoonMixerNew"},
-      {1.5, "loop sounds/mixer-sound.mp3"},
-      {2.5, "stop sounds"},
-      {3.5, "stop sounds"}, {3.5, "burst"},
+      {1.5, "sounds/mixer-sound.mp3 looped"},
+      {2.5, "stop all"},
+      {3.5, "stop all"}, {3.5, "burst"},
       {4, "bowl at 15.11,81.22"}, {4, "oven at 254.09,120.14"},
       {4.5, "spoon hidden"}, {4.5, "pointer hand shown"}, {4.5, "oven armed"}},
      Vec2{550, 220}},
@@ -233,9 +214,9 @@ const CakeStep kChain[] = {
     {"bowl", Cake::Bowl, false,
      {{0, "bowl off"}, {0, "sounds/selection.mp3"},
       {0, "pointer hand hidden"}, {0, "bowl hidden"}, {0, "oven BowalGoinOven"},
-      {2, "oven OvenStart"}, {2, "loop sounds/MICROWAVERUN.mp3"}, {2, "bowl CakeBakedAnimation"},
+      {2, "oven OvenStart"}, {2, "sounds/MICROWAVERUN.mp3 looped"}, {2, "bowl CakeBakedAnimation"},
       {2, "bowl in the oven bakedAnimation"},
-      {4, "stop sounds"}, {4, "sounds/Microwavedooropen.mp3"},
+      {4, "stop all"}, {4, "sounds/Microwavedooropen.mp3"},
       {5, "sounds/Microwavedoorclose.mp3"},
       {7, "bowl in the oven hidden"}, {7, "bowl shown"}, {7, "cream on the cake shown"}, {7, "burst"},
       {8.5, "bowl at 185.54,79.01"}, {8.5, "oven at 900.00,120.14"},
@@ -245,8 +226,8 @@ const CakeStep kChain[] = {
      {{0, "cream off"}, {0, "sounds/selection.mp3"},
       {0, "cream jar hidden"}, {0, "shadow 1 hidden"},
       {0.2, "bowl ConAnimation"},
-      {0.7, "loop sounds/cream-pour.mp3"},
-      {5.7, "stop sounds"},
+      {0.7, "sounds/cream-pour.mp3 looped"},
+      {5.7, "stop all"},
       {6.7, "cream jar shown"}, {6.7, "shadow 1 shown"}, {6.7, "burst"},
       {7.2, "strawberries armed"}}},
     {"strawberries", Cake::Strawberries, true,
@@ -307,7 +288,7 @@ TEST_F(CakeMakingTest, EveryTapPlaysItsSequenceAndArmsTheNextThing) {
             EXPECT_NEAR(hand.y, row.handAt->y, 5.01);
         }
     }
-    LevelUp* panel = levelUpPanel();
+    LevelUp* panel = levelUpPanelOf(scene);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->getLocalZOrder(), 20);
     EXPECT_EQ(armedCount(), 0);
@@ -429,7 +410,7 @@ TEST_P(CakeLeaveTest, CancelsTheRestAndStopsEveryEffect) {
     h.advance(12);
     EXPECT_EQ(h.audio().effectsStarted(std::string("sounds/") + row.looping), started) << "no step ran after leaving";
     EXPECT_EQ(armedCount(), 0);
-    EXPECT_EQ(levelUpPanel(), nullptr);
+    EXPECT_EQ(levelUpPanelOf(scene), nullptr);
     EXPECT_EQ(h.runningScreenName(), row.goesTo);
 }
 

@@ -4,9 +4,7 @@
 // sounds, clips and places. Then the taps that must do nothing, leaving, and the eye that follows.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,26 +12,21 @@
 #include "activities/LevelUp.h"
 #include "common/SettingsKeys.h"
 #include "engine/editor/Timeline.h"
-#include "engine/media/Audio.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/ParticleSystem.h"
-#include "engine/nodes/ProgressBar.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/store/Settings.h"
 #include "support/Harness.h"
+#include "support/ScreenChecks.h"
+#include "support/StepWalk.h"
 
 using namespace tl;
+using test::begins;
 using test::centreOf;
+using test::expectAt;
+using test::percent;
 
 namespace {
-
-// --- Looking at the running screen -------------------------------------------------------------------
-
-void expectAt(const Node* node, Vec2 at) {
-    ASSERT_NE(node, nullptr);
-    EXPECT_NEAR(node->getPositionX(), at.x, 0.01) << "x";
-    EXPECT_NEAR(node->getPositionY(), at.y, 0.01) << "y";
-}
 
 // The pointer hand bobs up and down by 5 points about where it was put.
 void expectHandAt(const Node* hand, Vec2 at, bool shown) {
@@ -43,117 +36,13 @@ void expectHandAt(const Node* hand, Vec2 at, bool shown) {
     EXPECT_NEAR(hand->getPositionY(), at.y, 5.01);
 }
 
-// The named clip has just begun (its first frames) and runs.
-bool begins(const Timeline* timeline, const char* clip) {
-    if (!timeline || !timeline->isPlaying()) return false;
-    const Timeline::Animation* range = timeline->findAnimation(clip);
-    return range && timeline->getCurrentFrame() >= range->start && timeline->getCurrentFrame() <= range->start + 3;
-}
-
-float percent(ProgressBar* line) { return line ? line->getPercentage() : -1; }
-
-MenuItem* soundButton(ActivityScene* scene) {
-    for (Node* child : scene->getMenu()->getChildren())
-        if (child != scene->getHomeItem() && child != scene->getNextItem()) return dynamic_cast<MenuItem*>(child);
-    return nullptr;
-}
-
-LevelUp* levelUpPanel(Node* scene) {
-    for (Node* child : scene->getChildren())
-        if (auto* panel = dynamic_cast<LevelUp*>(child)) return panel;
-    return nullptr;
-}
-
 // --- Walking a table of steps --------------------------------------------------------------------------
 
-// The screen being played, with the clock of the walk.
-struct Play {
-    test::Harness& h;
-    GamePlayScenePlaying* scene;
-    int frame = 1;        // frames since the screen was built (showing it runs the first)
-    size_t heardMark = 0; // audio events already looked at
-    int heldFrame = -1;   // a clip's frame one step remembers for a later one
+struct Play : test::Play<GamePlayScenePlaying> {
+    int heldFrame = -1;  // a clip's frame one step remembers for a later one
     RefPtr<Timeline> lips;  // his lips' timeline, kept to look at after the screen lets it go
-
-    void stepTo(int f) {
-        if (f > frame) h.step(f - frame);
-        frame = std::max(frame, f);
-    }
-    // What was heard since the last look, in order: "stop" when every effect was stopped, else the
-    // asset's name, with " looped" for a loop. The voice line every five seconds is left out.
-    std::vector<std::string> heard() {
-        const std::string probe = "sounds/selection.mp3";
-        const std::string full = AudioEngine::resolve(probe);
-        const std::string root = full.substr(0, full.size() - probe.size());
-        std::vector<std::string> out;
-        const auto& events = h.audio().events();
-        for (size_t i = heardMark; i < events.size(); ++i) {
-            const RecordingAudio::Event& e = events[i];
-            if (e.kind == RecordingAudio::Kind::StopAllEffects) out.push_back("stop");
-            if (e.kind != RecordingAudio::Kind::EffectPlay) continue;
-            std::string name = e.path.starts_with(root) ? e.path.substr(root.size()) : e.path;
-            if (name.starts_with("sounds/expressionSound/")) continue;
-            out.push_back(name + (e.loop ? " looped" : ""));
-        }
-        heardMark = events.size();
-        return out;
-    }
 };
-
-struct Step {
-    const char* name;
-    double after;  // seconds after the step before: a timed step happens then, a tap is made then
-    std::function<Node*(Play&)> tap = nullptr;  // what is tapped, at its middle
-    std::vector<std::string> heard = {};        // what the step plays, in order (see Play::heard)
-    std::function<bool(Play&)> begun = nullptr;  // not yet just before the step, true just after
-    std::function<void(Play&)> check = nullptr;  // the step's values, just after it
-    bool thenOthers = false;                     // the level-up panel's own sounds follow
-};
-
-// A timed step is looked at two frames before its time (nothing of it yet) and two frames after
-// (all of it); a step that only looks at things on their way is looked at at its very time. Times
-// count from the tap before, or from the start.
-void walk(Play& p, const std::vector<Step>& steps) {
-    int anchor = 0;
-    double since = 0;
-    constexpr int kSlack = 2;
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.name);
-        since += step.after;
-        const int at = anchor + static_cast<int>(std::lround(since * 60));
-        if (at - kSlack > p.frame) {
-            p.stepTo(at - kSlack);
-            EXPECT_EQ(p.heard(), std::vector<std::string>{}) << "heard before its time";
-            if (step.begun) {
-                EXPECT_FALSE(step.begun(p)) << "begun before its time";
-            }
-        }
-        if (step.tap) {
-            p.stepTo(at);
-            Node* target = step.tap(p);
-            ASSERT_NE(target, nullptr) << "nothing to tap";
-            p.h.tap(centreOf(target));
-            p.frame += 1;
-            anchor = at;
-            since = 0;
-        } else if (step.heard.empty() && !step.begun) {
-            p.stepTo(at);  // a look at things on their way: at the very time
-        } else {
-            p.stepTo(at + kSlack);
-        }
-        std::vector<std::string> heard = p.heard();
-        if (step.thenOthers && heard.size() > step.heard.size()) heard.resize(step.heard.size());
-        EXPECT_EQ(heard, step.heard);
-        if (step.begun) {
-            EXPECT_TRUE(step.begun(p)) << "not begun at its time";
-        }
-        // Once the chain has gone another way the later steps mean nothing (and their nodes may
-        // not be there): the first step that differs is the one to read.
-        if (::testing::Test::HasFailure()) return;
-        if (step.check) step.check(p);
-        if (::testing::Test::HasFailure()) return;
-    }
-}
+using Step = test::Step<Play>;
 
 // --- The dress rack ----------------------------------------------------------------------------------
 
@@ -214,7 +103,7 @@ const std::vector<Step> kDressRack = {
              expectAt(s->getDressLine(5), {370.64f, 60.91f});
              expectAt(s->getHomeItem(), {80, 104});
              expectAt(s->getNextItem(), {550, 104});
-             expectAt(soundButton(s), {200, 104});
+             expectAt(test::soundItemOf(s->getMenu()), {200, 104});
              EXPECT_EQ(s->getMenu()->getLocalZOrder(), 6);
          }},
     {.name = "the assistant sets off", .after = 1, .begun = [](Play& p) { return p.scene->getBoy()->getPositionX() < 1199; }},
@@ -223,7 +112,7 @@ const std::vector<Step> kDressRack = {
      .check = [](Play& p) { expectAt(p.scene->getBoy(), {1200 - (1200 - 518) * 0.5f, 488}); }},
     {.name = "the assistant is there with his book",
      .after = 0.5,
-     .heard = {"stop", "sounds/when-employee-come.mp3"},
+     .heard = {"stop all", "sounds/when-employee-come.mp3"},
      .begun = [](Play& p) { return p.scene->isBookArmed(); },
      .check =
          [](Play& p) {
@@ -281,7 +170,7 @@ const std::vector<Step> kDressRack = {
      .check = [](Play& p) { EXPECT_FLOAT_EQ(percent(p.scene->getBoyLine(3)), 100); }},
     {.name = "he has said it all",
      .after = 2,
-     .heard = {"stop"},
+     .heard = {"stop all"},
      .check =
          [](Play& p) {
              EXPECT_FLOAT_EQ(percent(p.scene->getBoyLine(4)), 100);
@@ -408,10 +297,10 @@ const std::vector<Step> kDressRack = {
      .check = herLipsStop},
     {.name = "the level-up panel for level 1",
      .after = 2,
-     .begun = [](Play& p) { return levelUpPanel(p.scene) != nullptr; },
+     .begun = [](Play& p) { return test::levelUpPanelOf(p.scene) != nullptr; },
      .check =
          [](Play& p) {
-             LevelUp* panel = levelUpPanel(p.scene);
+             LevelUp* panel = test::levelUpPanelOf(p.scene);
              EXPECT_EQ(panel->getLevel(), 1);
              EXPECT_EQ(panel->getLocalZOrder(), 20);
              EXPECT_TRUE(p.scene->getBurst()->isActive());
@@ -443,8 +332,8 @@ protected:
 
 TEST_F(DressRackTest, EveryStepAtItsTimeWithItsSoundsClipsAndPlaces) {
     EXPECT_EQ(h.countLog("missing asset"), 0u);
-    Play play{h, scene};
-    walk(play, kDressRack);
+    Play play{{h, scene}};
+    test::walk(play, kDressRack);
 }
 
 TEST_F(DressRackTest, TapsThatAreNotWelcomeOnlyMoveTheEyeAndTheSparkle) {

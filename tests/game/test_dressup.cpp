@@ -19,9 +19,13 @@
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "support/Harness.h"
+#include "support/ScreenChecks.h"
 
 using namespace tl;
 using test::centreOf;
+using test::expectBeats;
+using test::expectPlaced;
+using test::soundItemOf;
 
 namespace {
 
@@ -48,14 +52,6 @@ protected:
                 return sprite;
         return nullptr;
     }
-    static MenuItemImage* soundItemOf(Menu* menu) {
-        for (Node* child : menu->getChildren()) {
-            auto* item = dynamic_cast<MenuItemImage*>(child);
-            const std::string image = item && item->getNormalImage() ? item->getNormalImage()->getImageFile() : "";
-            if (image == "SoundOn.png" || image == "SoundOff.png") return item;
-        }
-        return nullptr;
-    }
     void expectNothingMissing() const {
         EXPECT_EQ(h.countLog("missing asset"), 0u);
         EXPECT_EQ(h.countLog("bad image"), 0u);
@@ -73,36 +69,21 @@ TEST_F(DressUpTest, WhatStandsWhereWhenTheRoomOpens) {
         if (e.kind == RecordingAudio::Kind::EffectPlay) heard.push_back(e.path.substr(e.path.rfind("/sounds/") + 1));
     EXPECT_EQ(heard, std::vector<std::string>{"sounds/dresupstart.mp3"});
 
-    struct Placed {
-        const char* name;
-        Node* node;
-        Vec2 at;
-        int z;
-        bool visible;
-        float scale = 1;
-    };
-    const Placed placed[] = {
-        {"background", backgroundOf(scene), {0, 0}, 0, true},
-        {"left strip", scene->getLeftStrip(), {-200, 540}, 3, true},
-        {"girl", scene->getGirl(), {329.82f, 582.49f}, 1, true, 0.34f},
-        {"pointer hand", scene->getPointerHand(), {350, 402}, 3, false},
-        {"burst", scene->getBurst(), {320, 480}, 5, true},
-        {"finger sparkle", scene->getFingerSparkle(), {320, 480}, 6, true},
-        {"menu", scene->getMenu(), {0, 0}, 3, true},
-        {"home", scene->getHomeItem(), {60, 860}, 0, true},
-        {"next", scene->getNextItem(), {550, 860}, 0, true},
-        {"camera", scene->getCameraItem(), {460, 860}, 0, true},
-        {"sound", soundItemOf(scene->getMenu()), {140, 860}, 0, true},
-    };
-    for (const Placed& p : placed) {
-        SCOPED_TRACE(p.name);
-        ASSERT_NE(p.node, nullptr);
-        EXPECT_NEAR(p.node->getPositionX(), p.at.x, 0.05);
-        EXPECT_NEAR(p.node->getPositionY(), p.at.y, 0.05);  // the hand has just begun to bob
-        EXPECT_EQ(p.node->getLocalZOrder(), p.z);
-        EXPECT_EQ(p.node->isVisible(), p.visible);
-        EXPECT_FLOAT_EQ(p.node->getScale(), p.scale);
-    }
+    // To a twentieth of a point: the hand has just begun to bob.
+    expectPlaced({
+                     {"background", backgroundOf(scene), {0, 0}, 0, true, 1},
+                     {"left strip", scene->getLeftStrip(), {-200, 540}, 3, true, 1},
+                     {"girl", scene->getGirl(), {329.82f, 582.49f}, 1, true, 0.34f},
+                     {"pointer hand", scene->getPointerHand(), {350, 402}, 3, false, 1},
+                     {"burst", scene->getBurst(), {320, 480}, 5, true, 1},
+                     {"finger sparkle", scene->getFingerSparkle(), {320, 480}, 6, true, 1},
+                     {"menu", scene->getMenu(), {0, 0}, 3, true, 1},
+                     {"home", scene->getHomeItem(), {60, 860}, 0, true, 1},
+                     {"next", scene->getNextItem(), {550, 860}, 0, true, 1},
+                     {"camera", scene->getCameraItem(), {460, 860}, 0, true, 1},
+                     {"sound", soundItemOf(scene->getMenu()), {140, 860}, 0, true, 1},
+                 },
+                 0.05);
     EXPECT_EQ(backgroundOf(scene)->getAnchorPoint(), Vec2(0, 0));
     EXPECT_EQ(scene->getLeftStrip()->getImageFile(), "DressUp/grid.png");
     EXPECT_EQ(scene->getPointerHand()->getImageFile(), "hand-XS.png");
@@ -172,28 +153,9 @@ TEST_F(DressUpTest, TheStripBouncesInFromTheLeftAfterASecondAndItsButtonsPulse) 
 TEST_F(DressUpTest, SheBreathesBlinksAndWavesEverySeventeenSeconds) {
     Timeline* timeline = scene->getGirlTimeline();
     ASSERT_NE(timeline, nullptr);
-    struct Beat {
-        double at;  // seconds since the room opened
-        const char* animation;
-    };
-    // Each animation has ended before the next one is due, so she is still between any two.
-    const Beat beats[] = {{1, "BreathAnimation"}, {3, "Neweyeandlips"}, {8, "NewHandAnimation"},
-                          {18, "BreathAnimation"}, {20, "Neweyeandlips"}, {25, "NewHandAnimation"},
-                          {35, "BreathAnimation"}};
-    int frames = 1;  // show() ran one
-    for (const Beat& beat : beats) {
-        SCOPED_TRACE(beat.at);
-        const Timeline::Animation* animation = timeline->findAnimation(beat.animation);
-        ASSERT_NE(animation, nullptr);
-        const int due = h.framesFor(beat.at);
-        h.step(due - 2 - frames);
-        EXPECT_FALSE(timeline->isPlaying()) << "not yet";
-        h.step(3);  // one frame of slack after it is due
-        frames = due + 1;
-        EXPECT_TRUE(timeline->isPlaying());
-        EXPECT_GE(timeline->getCurrentFrame(), animation->start);
-        EXPECT_LE(timeline->getCurrentFrame(), animation->start + 3);
-    }
+    expectBeats(h, timeline, {{1, "BreathAnimation"}, {3, "Neweyeandlips"}, {8, "NewHandAnimation"},
+                              {18, "BreathAnimation"}, {20, "Neweyeandlips"}, {25, "NewHandAnimation"},
+                              {35, "BreathAnimation"}});
 }
 
 TEST_F(DressUpTest, ATouchOutsideTheMenusOnlyMovesTheSparkleAndTheEye) {

@@ -5,9 +5,6 @@
 // literals. Then taps out of turn, leaving, and next during the drive.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,14 +12,17 @@
 #include "activities/DriveScene.h"
 #include "common/Screens.h"
 #include "engine/editor/Timeline.h"
-#include "engine/media/Audio.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/ParticleSystem.h"
-#include "engine/nodes/ProgressBar.h"
 #include "engine/nodes/Sprite.h"
 #include "support/Harness.h"
+#include "support/ScreenChecks.h"
+#include "support/StepWalk.h"
 
 using namespace tl;
+using test::begins;
+using test::expectAt;
+using test::percent;
 
 namespace {
 
@@ -47,7 +47,7 @@ void PrintTo(const Drive& drive, std::ostream* out) { *out << screens::find(driv
 
 const Drive kDrives[] = {
     {ScreenId::GamePlaySceneGoingShop, "sounds/goingshopstart.mp3", 3, false,
-     {"stop", "sounds/goingshopselection-sound.mp3", "sounds/car-run.mp3 looped"}, nullptr, 2,
+     {"stop all", "sounds/goingshopselection-sound.mp3", "sounds/car-run.mp3 looped"}, nullptr, 2,
      "GamePlaySceneGivingDressSize", "GamePlaySceneGoingForCakeShop", "sounds/selection.mp3", {200, 860}},
     {ScreenId::GamePlaySceneGoingForCakeShop, "sounds/going-to-cake-shop.mp3", 2, false,
      {"sounds/selection-things.mp3", "sounds/car-run.mp3 looped"}, "sounds/when-car-move.mp3", 2.5,
@@ -56,119 +56,18 @@ const Drive kDrives[] = {
      2.5, "GamePlaySceneSpa", "GamePlaySceneRoyalBath", "sounds/selection.mp3", {140, 860}},
 };
 
-// --- Looking at the running screen -------------------------------------------------------------------
-
-void expectAt(const Node* node, Vec2 at) {
-    ASSERT_NE(node, nullptr);
-    EXPECT_NEAR(node->getPositionX(), at.x, 0.01) << "x";
-    EXPECT_NEAR(node->getPositionY(), at.y, 0.01) << "y";
-}
-
-// The named clip has just begun (its first frames) and runs.
-bool begins(const Timeline* timeline, const char* clip) {
-    if (!timeline || !timeline->isPlaying()) return false;
-    const Timeline::Animation* range = timeline->findAnimation(clip);
-    return range && timeline->getCurrentFrame() >= range->start && timeline->getCurrentFrame() <= range->start + 3;
-}
-
-float percent(ProgressBar* line) { return line ? line->getPercentage() : -1; }
-
-MenuItem* soundButton(ActivityScene* scene) {
-    for (Node* child : scene->getMenu()->getChildren())
-        if (child != scene->getHomeItem() && child != scene->getNextItem()) return dynamic_cast<MenuItem*>(child);
-    return nullptr;
-}
-
 // --- Walking a table of steps --------------------------------------------------------------------------
 
-struct Play {
-    test::Harness& h;
-    DriveScene* scene;
+struct Play : test::Play<DriveScene> {
     const Drive& drive;
-    int frame = 1;         // frames since the screen was built (showing it runs the first)
-    size_t heardMark = 0;  // audio events already looked at
 
-    void stepTo(int f) {
-        if (f > frame) h.step(f - frame);
-        frame = std::max(frame, f);
-    }
-    // What was heard since the last look, in order: "stop" when every effect was stopped, else the
-    // asset's name, with " looped" for a loop. The voice line every five seconds is left out.
-    std::vector<std::string> heard() {
-        const std::string probe = "sounds/selection.mp3";
-        const std::string full = AudioEngine::resolve(probe);
-        const std::string root = full.substr(0, full.size() - probe.size());
-        std::vector<std::string> out;
-        const auto& events = h.audio().events();
-        for (size_t i = heardMark; i < events.size(); ++i) {
-            const RecordingAudio::Event& e = events[i];
-            if (e.kind == RecordingAudio::Kind::StopAllEffects) out.push_back("stop");
-            if (e.kind != RecordingAudio::Kind::EffectPlay) continue;
-            std::string name = e.path.starts_with(root) ? e.path.substr(root.size()) : e.path;
-            if (name.starts_with("sounds/expressionSound/")) continue;
-            out.push_back(name + (e.loop ? " looped" : ""));
-        }
-        heardMark = events.size();
-        return out;
-    }
     Sprite* wheel(int k) const { return scene->getCarPart(k == 1 ? 2 : 3); }
     bool wheelsTurn() const {
         return wheel(1)->getNumberOfRunningActions() > 0 && wheel(2)->getNumberOfRunningActions() > 0;
     }
 };
-
-struct Step {
-    std::string name;
-    double after;  // seconds after the step before: a timed step happens then, a tap is made then
-    bool tapsTheCar = false;
-    std::vector<std::string> heard = {};        // what the step plays, in order (see Play::heard)
-    std::function<bool(Play&)> begun = nullptr;  // not yet just before the step, true just after
-    std::function<void(Play&)> check = nullptr;  // the step's values, just after it
-    bool thenOthers = false;                     // the next screen's own sounds follow
-};
-
-// A timed step is looked at two frames before its time (nothing of it yet) and two frames after
-// (all of it); a step that only looks at things on their way is looked at at its very time. Times
-// count from the tap before, or from the start.
-void walk(Play& p, const std::vector<Step>& steps) {
-    int anchor = 0;
-    double since = 0;
-    constexpr int kSlack = 2;
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.name);
-        since += step.after;
-        const int at = anchor + static_cast<int>(std::lround(since * 60));
-        if (at - kSlack > p.frame) {
-            p.stepTo(at - kSlack);
-            EXPECT_EQ(p.heard(), std::vector<std::string>{}) << "heard before its time";
-            if (step.begun) {
-                EXPECT_FALSE(step.begun(p)) << "begun before its time";
-            }
-        }
-        if (step.tapsTheCar) {
-            p.stepTo(at);
-            p.h.tap(test::centreOf(p.scene->getCar()));
-            p.frame += 1;
-            anchor = at;
-            since = 0;
-        } else if (step.heard.empty() && !step.begun) {
-            p.stepTo(at);  // a look at things on their way: at the very time
-        } else {
-            p.stepTo(at + kSlack);
-        }
-        std::vector<std::string> heard = p.heard();
-        if (step.thenOthers && heard.size() > step.heard.size()) heard.resize(step.heard.size());
-        EXPECT_EQ(heard, step.heard);
-        if (step.begun) {
-            EXPECT_TRUE(step.begun(p)) << "not begun at its time";
-        }
-        // Once the chain has gone another way the later steps mean nothing (and their nodes may
-        // not be there): the first step that differs is the one to read.
-        if (::testing::Test::HasFailure()) return;
-        if (step.check) step.check(p);
-        if (::testing::Test::HasFailure()) return;
-    }
-}
+using Step = test::Step<Play>;
+Node* theCar(Play& p) { return p.scene->getCar(); }
 
 // --- The drive ---------------------------------------------------------------------------------------
 
@@ -225,7 +124,7 @@ void theStreet(Play& p) {
 
     expectAt(s->getHomeItem(), {80, 860});
     expectAt(s->getNextItem(), {550, 860});
-    expectAt(soundButton(s), p.drive.soundButton);
+    expectAt(test::soundItemOf(s->getMenu()), p.drive.soundButton);
     EXPECT_EQ(s->getMenu()->getLocalZOrder(), 6);
 
     if (!p.drive.speech) {
@@ -265,7 +164,7 @@ std::vector<Step> driveSteps(const Drive& d) {
          .check = [](Play& p) { expectAt(p.scene->getCar(), {(-500 + kCarStopX) / 2, 252.53f}); }},
         {.name = "the car stops with a honk",
          .after = 1,
-         .heard = {"stop", "sounds/CarHornSound.mp3"},
+         .heard = {"stop all", "sounds/CarHornSound.mp3"},
          .begun = [](Play& p) { return !p.wheelsTurn(); },
          .check =
              [](Play& p) {
@@ -283,7 +182,7 @@ std::vector<Step> driveSteps(const Drive& d) {
         steps.insert(steps.end(), {
             {.name = "the princess speaks, line 1",
              .after = 1,
-             .heard = {"stop", "sounds/spa-popup.mp3"},
+             .heard = {"stop all", "sounds/spa-popup.mp3"},
              .begun = [](Play& p) { return percent(p.scene->getPopupLine(0)) > 0; },
              .check =
                  [](Play& p) {
@@ -305,7 +204,7 @@ std::vector<Step> driveSteps(const Drive& d) {
              .check = [](Play& p) { EXPECT_FLOAT_EQ(percent(p.scene->getPopupLine(1)), 100); }},
             {.name = "she has said it",
              .after = 2,
-             .heard = {"stop"},
+             .heard = {"stop all"},
              .begun = [](Play& p) { return !p.scene->getSpeechTimeline()->isPlaying(); },
              .check =
                  [](Play& p) {
@@ -333,7 +232,7 @@ std::vector<Step> driveSteps(const Drive& d) {
     steps.insert(steps.end(), {
         {.name = "the first tap: the street goes by",
          .after = 0.5,
-         .tapsTheCar = true,
+         .tap = theCar,
          .heard = d.tapHeard,
          .check =
              [](Play& p) {
@@ -352,7 +251,7 @@ std::vector<Step> driveSteps(const Drive& d) {
         {.name = "the street has gone by", .after = 2, .check = [](Play& p) { expectAt(p.scene->getSceneRoot(), {-640, 0}); }},
         {.name = "the car stops at the door with a honk",
          .after = 0.3,
-         .heard = {"stop", "sounds/CarHornSound.mp3"},
+         .heard = {"stop all", "sounds/CarHornSound.mp3"},
          .begun = [](Play& p) { return !p.wheelsTurn(); },
          .check =
              [](Play& p) {
@@ -366,7 +265,7 @@ std::vector<Step> driveSteps(const Drive& d) {
          .check = [](Play& p) { EXPECT_TRUE(p.scene->getPointerHand()->isVisible()); }},
         {.name = "the second tap: the princess steps out",
          .after = 0.5,
-         .tapsTheCar = true,
+         .tap = theCar,
          .heard = d.tapHeard,
          .check =
              [](Play& p) {
@@ -381,14 +280,14 @@ std::vector<Step> driveSteps(const Drive& d) {
              }},
     });
     if (d.pullAway) {
-        steps.push_back({.name = "the car's sound as it pulls away", .after = 0.5, .heard = {"stop", d.pullAway}});
+        steps.push_back({.name = "the car's sound as it pulls away", .after = 0.5, .heard = {"stop all", d.pullAway}});
     }
     steps.push_back({.name = "half-way off",
                      .after = d.pullAway ? 0.5 : 1,
                      .check = [](Play& p) { expectAt(p.scene->getCar(), {kCarStopX + 450, 252.53f}); }});
     steps.push_back({.name = "the hand-over",
                      .after = d.handOver - 1,
-                     .heard = {"stop"},
+                     .heard = {"stop all"},
                      .check =
                          [](Play& p) {
                              // 900 points on, off the right edge (to within its last frame: the
@@ -427,8 +326,8 @@ protected:
 // The whole drive, every step at its time with its sounds and places (the level's hand-over test).
 TEST_P(DriveTest, TheDriveTakesFiveSecondsAndTheSecondTapLetsThePrincessOut) {
     EXPECT_EQ(h.countLog("missing asset"), 0u);
-    Play play{h, scene, GetParam()};
-    walk(play, driveSteps(GetParam()));
+    Play play{{h, scene}, GetParam()};
+    test::walk(play, driveSteps(GetParam()));
 }
 
 TEST_P(DriveTest, TapsOnTheCarOutOfTurnDoNothing) {

@@ -15,10 +15,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
 #include "engine/editor/Timeline.h"
-#include "engine/media/Image.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/platform/AtomicFile.h"
 #include "engine/store/Settings.h"
 #include "activities/GamePlaySceneShopping.h"
 #include "activities/GamePlaySceneSpa.h"
@@ -31,39 +29,17 @@
 #include "support/Harness.h"
 #include "support/HostScreen.h"
 #include "support/LoopbackServer.h"
+#include "support/PngFile.h"
 #include "scenes/base/ParentalGate.h"
 #include "support/ParentalGateTaps.h"
+#include "support/WaysOut.h"
 
 using namespace tl;
 using test::centreOf;
+using test::watchTheWayOut;
 using Entries = test::EventLog::Entries;
 
 namespace {
-
-// The bridge's messages ("sent hideAd, showAd"), the parental gate coming up for a link ("gate URL")
-// and a page opened ("open URL"), as lines of the log.
-void watchTheWayOut(test::EventLog& log, test::Harness& h) {
-    log.trigger([&h, seen = size_t(0)]() mutable {
-        const std::vector<std::string> names = h.sentMessageNames();
-        std::string line;
-        for (size_t i = std::min(seen, names.size()); i < names.size(); ++i)
-            line += (line.empty() ? "sent " : ", ") + names[i];
-        seen = names.size();
-        return line;
-    });
-    log.trigger([was = false]() mutable {
-        ParentalGate* gate = ParentalGate::shown();
-        const bool fresh = gate && !was;
-        was = gate != nullptr;
-        return fresh ? "gate " + gate->getLink() : std::string();
-    });
-    log.trigger([&h, seen = size_t(0)]() mutable {
-        const auto& urls = h.platform().openedUrls;
-        std::string line = seen < urls.size() ? "open " + urls.back() : std::string();
-        seen = urls.size();
-        return line;
-    });
-}
 
 class ExitMenuTest : public ::testing::Test {
 protected:
@@ -328,15 +304,7 @@ TEST_F(ExitMenuTest, ABrushHeldWhenBackIsPressedRubsNoMore) {
 TEST_F(ExitMenuTest, WhileThePanelIsUpNoTouchReachesAnythingBeneathIt) {
     exitMenu* panel = addExitMenu();
     ASSERT_NE(panel, nullptr);
-    std::vector<std::string> beneath;
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [&](Touch*, Event*) {
-        beneath.push_back("began");
-        return true;
-    };
-    listener->onTouchEnded = [&](Touch*, Event*) { beneath.push_back("ended"); };
-    listener->onTouchCancelled = [&](Touch*, Event*) { beneath.push_back("cancelled"); };
-    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener, screen);
+    test::TouchesHeard beneath(screen);
     // A button of another menu than the screen's, which the panel does not switch off.
     int pressed = 0;
     auto* item = MenuItemImage::create("SoundOn.png", "SoundOn.png", [&](Ref*) { ++pressed; });
@@ -349,19 +317,19 @@ TEST_F(ExitMenuTest, WhileThePanelIsUpNoTouchReachesAnythingBeneathIt) {
 
     h.touchDown({100, 100});
     back();
-    EXPECT_EQ(beneath, (std::vector<std::string>{"began", "cancelled"})) << "a finger down is cancelled";
+    EXPECT_EQ(beneath.phases, (std::vector<std::string>{"began", "cancelled"})) << "a finger down is cancelled";
     h.touchUp({100, 100});
     h.advance(0.6);
     for (Vec2 p : {Vec2{100, 100}, Vec2{320, 100}, Vec2{320, 480}, Vec2{600, 900}}) h.tap(p);
-    EXPECT_EQ(beneath, (std::vector<std::string>{"began", "cancelled"}));
+    EXPECT_EQ(beneath.phases, (std::vector<std::string>{"began", "cancelled"}));
     EXPECT_EQ(pressed, 0);
 
     back();
     h.tap({320, 100});
     EXPECT_EQ(pressed, 1) << "closed, the screen is its own again";
-    EXPECT_EQ(beneath.size(), 2u) << "the menu took that tap";
+    EXPECT_EQ(beneath.phases.size(), 2u) << "the menu took that tap";
     h.tap({100, 100});
-    EXPECT_EQ(beneath, (std::vector<std::string>{"began", "cancelled", "began", "ended"}));
+    EXPECT_EQ(beneath.phases, (std::vector<std::string>{"began", "cancelled", "began", "ended"}));
 }
 
 // --- The promotional panel ------------------------------------------------------------------------
@@ -373,11 +341,8 @@ protected:
         setPromotionServer(server.url(""));
         server.route("/quindle_extra/universal/back_exit.xml", 200, "<ids>one,two,three,four</ids><img>x</img>");
         // A downloaded sheet of four 200 x 200 cells.
-        std::vector<uint8_t> pixels(400 * 400 * 4, 255);
-        auto png = encodePng(pixels.data(), 400, 400);
-        ASSERT_TRUE(png);
         sheet = h.writableDir() + "/exitImage.png";
-        ASSERT_TRUE(writeFileAtomically(sheet, std::string_view(reinterpret_cast<const char*>(png->data()), png->size())));
+        ASSERT_TRUE(test::writePng(sheet, 400, 400, 255));
         auto& s = Settings::instance();
         s.setBool(keys::downloadExitImageComplete, true);
         s.setString(keys::exitImagePath, sheet);

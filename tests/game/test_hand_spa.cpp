@@ -15,13 +15,17 @@
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
+#include "support/EventLog.h"
 #include "support/Harness.h"
 #include "support/NamedCase.h"
-#include "support/StepWatch.h"
+#include "support/ScreenChecks.h"
 
 using namespace tl;
 using test::centreOf;
-using test::StepWatch;
+using test::expectPlaced;
+using test::levelUpPanelOf;
+using test::soundItemOf;
+using Entries = test::EventLog::Entries;
 using Spa = GamePlaySceneHandSpa;
 
 namespace {
@@ -47,96 +51,96 @@ struct Step {
     int frame = -1;                 // the spa's frame, held, once the tool is picked up
     int z = 0;                      // the held tool's z while held
     Vec2 rest{};                    // where the held tool goes back to
-    std::vector<StepWatch::Line> letGo{};
-    std::vector<StepWatch::Line> then{};
+    Entries letGo{};
+    Entries then{};
 };
 using test::PrintTo;
 
 const Step kChain[] = {
     {.name = "the tools come in",
-     .then = {{1, "spa plays ItemComing"}, {4, "button 1 armed"}, {4, "spa plays ButtonAni1"}}},
+     .then = {{1, "spa ItemComing"}, {4, "button 1 armed"}, {4, "spa ButtonAni1"}}},
     {.name = "foam", .touch = "Button1", .held = "Button1", .rubs = {"bubble1", "bubble2"},
      .moves = kFillMoves, .frame = 80, .z = 7, .rest = {121.38f, 130.53f},
      .letGo = {{0, "sounds/selection.mp3"}, {0, "spa stopped"}, {0, "Button1 moving"},
-               {0.3, "Button1 still"}, {0.3, "spa plays ButtonAni1"}},
+               {0.3, "Button1 still"}, {0.3, "spa ButtonAni1"}},
      // The foam neither stops the sounds nor bursts; it starts the rub count afresh.
      .then = {{0, "sounds/selection.mp3"}, {0, "spa stopped"}, {0, "bubble1 partly"}, {0, "bubble2 partly"},
               {0, "sounds/paint-brush.mp3", 12}, {0, "bubble1 opaque"}, {0, "bubble2 opaque"},
-              {0, "button 1 disarmed"}, {0, "Button1 moving"}, {0.3, "Button1 still"},
+              {0, "button 1 off"}, {0, "Button1 moving"}, {0.3, "Button1 still"},
               {1, "shower 1 armed"}, {1, "pointer hand shown"}, {1, "sounds/warm-water.mp3"}}},
     {.name = "first shower", .touch = "Shower",
-     .then = {{0, "sounds/selection.mp3"}, {0, "shower 1 disarmed"}, {0, "pointer hand hidden"},
+     .then = {{0, "sounds/selection.mp3"}, {0, "shower 1 off"}, {0, "pointer hand hidden"},
               {0, "ShowerDrop shown"}, {0, "sounds/hanshowerrun.mp3 looped"},
               {2, "bubble1 partly"}, {2, "bubble2 partly"}, {4, "bubble1 clear"}, {4, "bubble2 clear"},
-              {4.5, "stop all"}, {4.5, "ShowerDrop hidden"}, {4.5, "burst on"},
-              {5, "spa plays ButtonAni2"}, {5, "button 2 armed"}, {5, "sounds/cream.mp3"}}},
+              {4.5, "stop all"}, {4.5, "ShowerDrop hidden"}, {4.5, "burst"},
+              {5, "spa ButtonAni2"}, {5, "button 2 armed"}, {5, "sounds/cream.mp3"}}},
     {.name = "mask", .touch = "Button2", .held = "Button2", .rubs = {"Mask1", "Mask2"},
      .moves = kFillMoves, .frame = 145, .z = 8, .rest = {365.29f, 182.46f},
      .letGo = {{0, "sounds/selection.mp3"}, {0, "spa stopped"}, {0, "Button2 moving"},
-               {0.3, "Button2 still"}, {0.3, "spa plays ButtonAni2"}},
+               {0.3, "Button2 still"}, {0.3, "spa ButtonAni2"}},
      .then = {{0, "sounds/selection.mp3"}, {0, "spa stopped"}, {0, "Mask1 partly"}, {0, "Mask2 partly"},
               {0, "sounds/maskrubapp.mp3", 12}, {0, "Mask1 opaque"}, {0, "Mask2 opaque"}, {0, "stop all"},
-              {0, "button 2 disarmed"}, {0, "Button2 moving"}, {0.3, "Button2 still"},
+              {0, "button 2 off"}, {0, "Button2 moving"}, {0.3, "Button2 still"},
               {1, "shower 2 armed"}, {1, "pointer hand shown"}, {1, "sounds/warm-water.mp3"}}},
     {.name = "second shower", .touch = "Shower",
-     .then = {{0, "sounds/selection.mp3"}, {0, "shower 2 disarmed"}, {0, "pointer hand hidden"},
+     .then = {{0, "sounds/selection.mp3"}, {0, "shower 2 off"}, {0, "pointer hand hidden"},
               {0, "ShowerDrop shown"}, {0, "sounds/hanshowerrun.mp3 looped"},
               {3, "Mask1 partly"}, {3, "Mask2 partly"}, {3, "waterdrop1 partly"}, {3, "waterdrop2 partly"},
               {5, "Mask1 clear"}, {5, "Mask2 clear"}, {5, "waterdrop1 opaque"}, {5, "waterdrop2 opaque"},
-              {5.5, "stop all"}, {5.5, "ShowerDrop hidden"}, {5.5, "burst on"},
-              {6, "spa plays ButtonAni3"}, {6, "button 3 armed"}, {6, "sounds/dry-hands.mp3"}}},
+              {5.5, "stop all"}, {5.5, "ShowerDrop hidden"}, {5.5, "burst"},
+              {6, "spa ButtonAni3"}, {6, "button 3 armed"}, {6, "sounds/dry-hands.mp3"}}},
     // Button 3 hands the towel over and the same touch takes it. The count runs on from the mask's
     // 480: its sound comes at 520, 560, ... 920.
     {.name = "drying", .touch = "Button3", .held = "towal", .rubs = {"waterdrop1", "waterdrop2"},
      .moves = kDryMoves, .rest = {507.21f, 143.19f},
-     .letGo = {{0, "sounds/selection.mp3"}, {0, "Button3 hidden"}, {0, "towal shown"}, {0, "button 3 disarmed"},
-               {0, "towel armed"}, {0, "towel disarmed"}, {0, "towal moving"},
+     .letGo = {{0, "sounds/selection.mp3"}, {0, "Button3 hidden"}, {0, "towal shown"}, {0, "button 3 off"},
+               {0, "towel armed"}, {0, "towel off"}, {0, "towal moving"},
                {0.3, "towal still"}, {0.3, "towal hidden"}, {0.3, "Button3 shown"}, {0.3, "button 3 armed"}},
-     .then = {{0, "sounds/selection.mp3"}, {0, "Button3 hidden"}, {0, "towal shown"}, {0, "button 3 disarmed"},
+     .then = {{0, "sounds/selection.mp3"}, {0, "Button3 hidden"}, {0, "towal shown"}, {0, "button 3 off"},
               {0, "towel armed"}, {0, "waterdrop1 partly"}, {0, "waterdrop2 partly"},
               {0, "sounds/towelrubhan.mp3", 11}, {0, "waterdrop1 clear"}, {0, "waterdrop2 clear"},
-              {0, "stop all"}, {0, "spa stopped"}, {0, "towel disarmed"}, {0, "towal moving"},
-              {0.3, "towal still"}, {0.3, "towal hidden"}, {0.3, "Button3 shown"}, {0.3, "burst on"},
-              {1.3, "spa plays ItemBack"}, {3.3, "spa plays ItemComingNew"},
-              {5.8, "spa plays ButtonAni4"}, {5.8, "cut 1 armed"}, {5.8, "sounds/NailCutterStr.mp3"}}},
+              {0, "stop all"}, {0, "spa stopped"}, {0, "towel off"}, {0, "towal moving"},
+              {0.3, "towal still"}, {0.3, "towal hidden"}, {0.3, "Button3 shown"}, {0.3, "burst"},
+              {1.3, "spa ItemBack"}, {3.3, "spa ItemComingNew"},
+              {5.8, "spa ButtonAni4"}, {5.8, "cut 1 armed"}, {5.8, "sounds/NailCutterStr.mp3"}}},
     {.name = "first cut", .touch = "Button4",
-     .then = {{0, "sounds/selection.mp3"}, {0, "cut 1 disarmed"}, {0, "Button4 hidden"}, {0, "spa plays NailCutter1"},
-              {0, "sounds/nail-cut.mp3 looped"}, {0, "cutter plays CutterAnimation"},
-              {6, "stop all"}, {6, "Button4 shown"}, {6, "burst on"}, {6, "cutter stopped"},
-              {7.5, "spa plays ButtonAni4again"}, {7.5, "cut 2 armed"}, {7.5, "sounds/NailCutterStr.mp3"}}},
+     .then = {{0, "sounds/selection.mp3"}, {0, "cut 1 off"}, {0, "Button4 hidden"}, {0, "spa NailCutter1"},
+              {0, "sounds/nail-cut.mp3 looped"}, {0, "cutter CutterAnimation"},
+              {6, "stop all"}, {6, "Button4 shown"}, {6, "burst"}, {6, "cutter stopped"},
+              {7.5, "spa ButtonAni4again"}, {7.5, "cut 2 armed"}, {7.5, "sounds/NailCutterStr.mp3"}}},
     {.name = "second cut", .touch = "Button4",
-     .then = {{0, "sounds/selection.mp3"}, {0, "cut 2 disarmed"}, {0, "Button4 hidden"}, {0, "spa plays NailCutter2"},
-              {0, "sounds/nail-cut.mp3 looped"}, {0, "cutter plays CutterAnimation"},
-              {6, "stop all"}, {6, "Button4 shown"}, {6, "burst on"}, {6, "cutter stopped"},
-              {7.5, "spa plays ButtonAni5"}, {7.5, "button 5 armed"}}},
+     .then = {{0, "sounds/selection.mp3"}, {0, "cut 2 off"}, {0, "Button4 hidden"}, {0, "spa NailCutter2"},
+              {0, "sounds/nail-cut.mp3 looped"}, {0, "cutter CutterAnimation"},
+              {6, "stop all"}, {6, "Button4 shown"}, {6, "burst"}, {6, "cutter stopped"},
+              {7.5, "spa ButtonAni5"}, {7.5, "button 5 armed"}}},
     {.name = "remover bottle", .touch = "Button5", .frame = 1010,
-     .then = {{0, "sounds/selection.mp3"}, {0, "button 5 disarmed"}, {0, "spa stopped"}, {0, "Button5 hidden"},
-              {0, "Bottle shown"}, {0, "bottle plays DropingAnimation"},
+     .then = {{0, "sounds/selection.mp3"}, {0, "button 5 off"}, {0, "spa stopped"}, {0, "Button5 hidden"},
+              {0, "Bottle shown"}, {0, "bottle DropingAnimation"},
               {3, "bottle stopped"}, {3, "Button5 shown"}, {3, "Bottle hidden"},
-              {3.5, "burst on"}, {3.5, "button 6 armed"}, {3.5, "spa plays ButtonAni6"},
+              {3.5, "burst"}, {3.5, "button 6 armed"}, {3.5, "spa ButtonAni6"},
               {3.5, "sounds/nail-polish-remover.mp3"}}},
     // The count runs on from the towel's 950: the sound at 960, 1000, ... 1400.
     {.name = "old polish off", .touch = "Button6", .held = "Button6",
      .rubs = {"whiteNail1", "whiteNail2"}, .moves = kFillMoves, .frame = 1110, .z = 8, .rest = {428.78f, 114.57f},
      .letGo = {{0, "sounds/selection.mp3"}, {0, "spa stopped"}, {0, "Button6 moving"},
-               {0.3, "Button6 still"}, {0.3, "spa plays ButtonAni6"}},
+               {0.3, "Button6 still"}, {0.3, "spa ButtonAni6"}},
      .then = {{0, "sounds/selection.mp3"}, {0, "spa stopped"}, {0, "whiteNail1 partly"}, {0, "whiteNail2 partly"},
               {0, "sounds/polish-remover.mp3", 12}, {0, "whiteNail1 opaque"}, {0, "whiteNail2 opaque"},
-              {0, "stop all"}, {0, "button 6 disarmed"}, {0, "Button6 moving"}, {0.3, "Button6 still"},
-              {1, "burst on"}, {1, "spa plays ButtonAni7"}, {1, "button 7 armed"},
+              {0, "stop all"}, {0, "button 6 off"}, {0, "Button6 moving"}, {0.3, "Button6 still"},
+              {1, "burst"}, {1, "spa ButtonAni7"}, {1, "button 7 armed"},
               {1, "sounds/nail-polish-new-apply.mp3"}}},
     // The new polish covers the bare nail as it goes on. The count: 1430 on to 1910.
     {.name = "new polish", .touch = "Button7", .held = "Button7", .rubs = {"polish1", "polish2"},
      .moves = kFillMoves, .frame = 1160, .z = 9, .rest = {568.57f, 228.26f},
      .letGo = {{0, "sounds/selection.mp3"}, {0, "spa stopped"}, {0, "Button7 moving"},
-               {0.3, "Button7 still"}, {0.3, "spa plays ButtonAni7"}},
+               {0.3, "Button7 still"}, {0.3, "spa ButtonAni7"}},
      .then = {{0, "sounds/selection.mp3"}, {0, "spa stopped"}, {0, "polish1 partly"}, {0, "polish2 partly"},
               {0, "whiteNail1 partly"}, {0, "whiteNail2 partly"}, {0, "sounds/paint-brush.mp3", 12},
               {0, "polish1 opaque"}, {0, "polish2 opaque"}, {0, "whiteNail1 clear"}, {0, "whiteNail2 clear"},
-              {0, "stop all"}, {0, "button 7 disarmed"}, {0, "Button7 moving"}, {0.3, "Button7 still"},
-              {1, "sounds/handspaLast.mp3"}, {1, "burst on"}, {1, "book scale 100%"},
-              {1.5, "book plays BookComplete"},
-              {3.5, "book scale 0%"}, {3.5, "burst on"}, {3.5, "level up"}, {3.5, "sounds/congratulation2.mp3"}}},
+              {0, "stop all"}, {0, "button 7 off"}, {0, "Button7 moving"}, {0.3, "Button7 still"},
+              {1, "sounds/handspaLast.mp3"}, {1, "burst"}, {1, "book scale 1.00"},
+              {1.5, "book BookComplete"},
+              {3.5, "book scale 0.00"}, {3.5, "burst"}, {3.5, "level up"}, {3.5, "sounds/congratulation2.mp3"}}},
 };
 
 class HandSpaTest : public ::testing::Test {
@@ -163,23 +167,23 @@ protected:
     void watchEverything() {
         const char* flags[Spa::kArmedCount] = {"button 1", "button 2", "button 3", "towel", "shower 1", "shower 2",
                                                "cut 1", "cut 2", "button 5", "button 6", "button 7"};
-        for (int a = 0; a < Spa::kArmedCount; ++a) watch.add(flags[a], test::flag([this, a] { return armed(Spa::Armed(a)); }));
+        for (int a = 0; a < Spa::kArmedCount; ++a) log.watchFlag(flags[a], [this, a] { return armed(Spa::Armed(a)); });
         for (const char* name : {"Button3", "Button4", "Button5", "towal", "ShowerDrop", "Bottle"})
-            watch.add(name, test::shown(child(name)));
-        watch.add("pointer hand", test::shown(scene->getPointerHand()));
-        for (const char* name : {"Button1", "Button2", "towal", "Button6", "Button7"}) watch.add(name, test::moving(child(name)));
+            log.watchVisible(name, child(name));
+        log.watchVisible("pointer hand", scene->getPointerHand());
+        for (const char* name : {"Button1", "Button2", "towal", "Button6", "Button7"}) log.watchMoving(name, child(name));
         for (const char* layer : {"bubble", "Mask", "waterdrop", "whiteNail", "polish"})
-            for (const char* k : {"1", "2"}) watch.add(std::string(layer) + k, test::opacity(child(std::string(layer) + k)));
-        watch.add("spa", test::clips(scene->getSceneTimeline(),
-                                     {"ItemComing", "ButtonAni1 looped", "ButtonAni2 looped", "ButtonAni3 looped",
-                                      "ButtonAni4 looped", "ButtonAni5 looped", "ButtonAni6 looped", "ButtonAni7 looped",
-                                      "ButtonAni4again looped", "NailCutter1", "NailCutter2", "ItemBack", "ItemComingNew"}));
-        watch.add("cutter", test::clips(scene->getCutterTimeline(), {"CutterAnimation looped"}));
-        watch.add("bottle", test::clips(scene->getBottleTimeline(), {"DropingAnimation looped"}));
-        watch.add("book", test::clips(scene->getBookTimeline(), {"BookComplete"}));
-        watch.add("book", test::scale(scene->getBook()));
-        watch.add("burst", [this] { return std::string(scene->getBurst()->isActive() ? "on" : ""); });
-        watch.add("level", [this] { return std::string(levelUpPanel() ? "up" : ""); });
+            for (const char* k : {"1", "2"}) log.watchFill(std::string(layer) + k, child(std::string(layer) + k));
+        log.watchClips("spa", [this] { return scene->getSceneTimeline(); },
+                       {"ItemComing", "ButtonAni1 looped", "ButtonAni2 looped", "ButtonAni3 looped",
+                        "ButtonAni4 looped", "ButtonAni5 looped", "ButtonAni6 looped", "ButtonAni7 looped",
+                        "ButtonAni4again looped", "NailCutter1", "NailCutter2", "ItemBack", "ItemComingNew"});
+        log.watchClips("cutter", [this] { return scene->getCutterTimeline(); }, {"CutterAnimation looped"});
+        log.watchClips("bottle", [this] { return scene->getBottleTimeline(); }, {"DropingAnimation looped"});
+        log.watchClips("book", [this] { return scene->getBookTimeline(); }, {"BookComplete"});
+        log.watchScale("book", scene->getBook());
+        log.watchBurst(scene->getBurst());
+        log.watch("level", [this] { return std::string(levelUpPanelOf(scene) ? "up" : ""); });
     }
 
     // Between the two hands: a tool held here lies on both. Two points a little apart so it moves.
@@ -217,57 +221,32 @@ protected:
         h.tap(centreOf(scene->getShower()));
         h.advance(6 + kFrame);
     }
-    LevelUp* levelUpPanel() const {
-        for (Node* child : scene->getChildren())
-            if (auto* panel = dynamic_cast<LevelUp*>(child)) return panel;
-        return nullptr;
-    }
-    MenuItemImage* soundItem() const {
-        for (Node* child : scene->getMenu()->getChildren())
-            if (auto* item = dynamic_cast<MenuItemImage*>(child); item && item != scene->getHomeItem() && item != scene->getNextItem())
-                return item;
-        return nullptr;
-    }
 
     test::Harness h;
     Spa* scene = nullptr;
-    StepWatch watch{h};
+    test::EventLog log{h};
 };
 
 TEST_F(HandSpaTest, WhereEverythingStandsWhenTheSpaOpens) {
     EXPECT_EQ(h.audio().effectsStarted("sounds/handSpastart.mp3"), 1);
     EXPECT_EQ(h.countLog("missing asset"), 0u);
     EXPECT_EQ(h.countLog("bad image"), 0u);
-    ASSERT_NE(soundItem(), nullptr);
-    struct Placed {
-        const char* name;
-        Node* node;
-        Vec2 at;
-        int z;
-    } const placed[] = {
-        {"spa", scene->getSpaScene(), {0, 0}, 1},
-        {"book", scene->getBook(), {135.91f, 169.14f}, 10},
-        {"pointer hand", scene->getPointerHand(), {320, 660}, 3},
-        {"burst", scene->getBurst(), {320, 480}, 5},
-        {"finger sparkle", scene->getFingerSparkle(), {320, 480}, 6},
-        {"home", scene->getHomeItem(), {80, 860}, -1},
-        {"next", scene->getNextItem(), {550, 860}, -1},
-        {"sound", soundItem(), {160, 860}, -1},
-        {"button 1", scene->getButton(1), {121.38f, 130.53f}, -1},
-        {"button 2", scene->getButton(2), {365.29f, 182.46f}, -1},
-        {"towel", child("towal"), {507.21f, 143.19f}, -1},
-        {"button 6", scene->getButton(6), {428.78f, 114.57f}, -1},
-        {"button 7", scene->getButton(7), {568.57f, 228.26f}, -1},
-    };
-    for (const Placed& p : placed) {
-        SCOPED_TRACE(p.name);
-        ASSERT_NE(p.node, nullptr);
-        EXPECT_NEAR(p.node->getPosition().x, p.at.x, 1e-3);
-        EXPECT_NEAR(p.node->getPosition().y, p.at.y, 1e-3);
-        if (p.z >= 0) {
-            EXPECT_EQ(p.node->getLocalZOrder(), p.z);
-        }
-    }
+    expectPlaced({
+                     {"spa", scene->getSpaScene(), {0, 0}, 1},
+                     {"book", scene->getBook(), {135.91f, 169.14f}, 10},
+                     {"pointer hand", scene->getPointerHand(), {320, 660}, 3},
+                     {"burst", scene->getBurst(), {320, 480}, 5},
+                     {"finger sparkle", scene->getFingerSparkle(), {320, 480}, 6},
+                     {"home", scene->getHomeItem(), {80, 860}},
+                     {"next", scene->getNextItem(), {550, 860}},
+                     {"sound", soundItemOf(scene->getMenu()), {160, 860}},
+                     {"button 1", scene->getButton(1), {121.38f, 130.53f}},
+                     {"button 2", scene->getButton(2), {365.29f, 182.46f}},
+                     {"towel", child("towal"), {507.21f, 143.19f}},
+                     {"button 6", scene->getButton(6), {428.78f, 114.57f}},
+                     {"button 7", scene->getButton(7), {568.57f, 228.26f}},
+                 },
+                 1e-3);
     EXPECT_EQ(scene->getMenu()->getLocalZOrder(), 6);
     EXPECT_EQ(scene->getBook()->getScale(), 0);
     EXPECT_FALSE(scene->getBurst()->isActive());
@@ -301,48 +280,48 @@ TEST_F(HandSpaTest, EachStepOffersItsToolAndPlaysShowsAndArmsOnTime) {
         Node* touched = *row.touch ? child(row.touch) : nullptr;
         Node* held = row.held ? child(row.held) : nullptr;
         if (touched) {
-            watch.start();
-            watch.run(1.25);
+            log.restart();
+            log.advance(1.25);
             for (const char* other : {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "Button7", "Shower"})
-                if (child(other) != touched) watch.tap(centreOf(child(other)));
-            expectLines({}, watch.lines);
+                if (child(other) != touched) log.tap(centreOf(child(other)));
+            EXPECT_TRUE(log.matches({}));
         }
         if (held) {
-            watch.start();
-            watch.down(centreOf(touched));
-            watch.move(kOffTheHands);
-            watch.up(kOffTheHands);
-            watch.run(test::lastOf(row.letGo) + 2 * kFrame);
-            expectLines(row.letGo, watch.lines);
+            log.restart();
+            log.down(centreOf(touched));
+            log.move(kOffTheHands);
+            log.up(kOffTheHands);
+            log.advance(test::EventLog::lastAt(row.letGo) + 2 * kFrame);
+            EXPECT_TRUE(log.matches(row.letGo));
             EXPECT_TRUE(near(held, row.rest)) << "back at rest";
         }
-        watch.start(touched ? 0 : 1);
+        log.restart(touched ? 0 : kFrame);
         if (held) {
             const Vec2 between = (centreOf(child(row.rubs[0])) + centreOf(child(row.rubs[1]))) * 0.5f;
-            watch.down(centreOf(touched));
+            log.down(centreOf(touched));
             if (row.z) {
                 EXPECT_EQ(held->getLocalZOrder(), row.z);
             }
             if (row.frame >= 0) {
                 EXPECT_EQ(scene->getSceneTimeline()->getCurrentFrame(), row.frame);
             }
-            for (int i = 0; i < row.moves; ++i) watch.move(between + Vec2{i % 2 ? 3.0f : -3.0f, 0});
-            watch.up(between);
+            for (int i = 0; i < row.moves; ++i) log.move(between + Vec2{i % 2 ? 3.0f : -3.0f, 0});
+            log.up(between);
         } else if (touched) {
-            watch.tap(centreOf(touched));
+            log.tap(centreOf(touched));
             if (row.frame >= 0) {
                 EXPECT_EQ(scene->getSceneTimeline()->getCurrentFrame(), row.frame);
             }
         }
-        watch.run(test::lastOf(row.then) + 2 * kFrame - (touched && !held ? kFrame : 0));
-        expectLines(row.then, watch.lines);
+        log.advance(test::EventLog::lastAt(row.then) + 2 * kFrame - (touched && !held ? kFrame : 0));
+        EXPECT_TRUE(log.matches(row.then));
         if (held) {
             EXPECT_TRUE(near(held, row.rest)) << "back at rest";
         }
     }
-    ASSERT_NE(levelUpPanel(), nullptr);
-    EXPECT_EQ(levelUpPanel()->getLevel(), 6);
-    EXPECT_EQ(levelUpPanel()->getLocalZOrder(), 20);
+    ASSERT_NE(levelUpPanelOf(scene), nullptr);
+    EXPECT_EQ(levelUpPanelOf(scene)->getLevel(), 6);
+    EXPECT_EQ(levelUpPanelOf(scene)->getLocalZOrder(), 20);
     EXPECT_EQ(h.countLog("missing asset"), 0u);
 }
 

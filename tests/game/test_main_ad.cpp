@@ -15,7 +15,6 @@
 #include "engine/core/Director.h"
 #include "engine/editor/Timeline.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/media/Image.h"
 #include "engine/net/HttpClient.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/AtomicFile.h"
@@ -26,10 +25,13 @@
 #include "support/Harness.h"
 #include "support/HostScreen.h"
 #include "support/LoopbackServer.h"
+#include "support/PngFile.h"
 #include "support/ParentalGateTaps.h"
+#include "support/WaysOut.h"
 
 using namespace tl;
 using test::centreOf;
+using test::watchTheWayOut;
 using Entries = test::EventLog::Entries;
 
 namespace {
@@ -37,37 +39,6 @@ namespace {
 constexpr const char* kFeedPath = "/quindle_extra/universal/start_universal_portrait.txt";
 constexpr const char* kExitFeedPath = "/quindle_extra/universal/back_exit.xml";
 constexpr const char* kPrivacyPage = "https://quindle.example/privacy/";
-
-bool writePng(const std::string& path, int w, int h) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(w * h * 4), 200);
-    auto png = encodePng(pixels.data(), w, h);
-    return png && writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(png->data()), png->size()));
-}
-
-// The bridge's messages ("sent hideAd, showAd"), the parental gate coming up for a link ("gate URL")
-// and a page opened ("open URL"), as lines of the log.
-void watchTheWayOut(test::EventLog& log, test::Harness& h) {
-    log.trigger([&h, seen = size_t(0)]() mutable {
-        const std::vector<std::string> names = h.sentMessageNames();
-        std::string line;
-        for (size_t i = std::min(seen, names.size()); i < names.size(); ++i)
-            line += (line.empty() ? "sent " : ", ") + names[i];
-        seen = names.size();
-        return line;
-    });
-    log.trigger([was = false]() mutable {
-        ParentalGate* gate = ParentalGate::shown();
-        const bool fresh = gate && !was;
-        was = gate != nullptr;
-        return fresh ? "gate " + gate->getLink() : std::string();
-    });
-    log.trigger([&h, seen = size_t(0)]() mutable {
-        const auto& urls = h.platform().openedUrls;
-        std::string line = seen < urls.size() ? "open " + urls.back() : std::string();
-        seen = urls.size();
-        return line;
-    });
-}
 
 class MainAdTest : public ::testing::Test {
 protected:
@@ -82,8 +53,8 @@ protected:
         server.route(kFeedPath, 200, "ok");
         const std::string featured = h.writableDir() + "/adImage.png";
         const std::string sheet = h.writableDir() + "/newImage.png";
-        ASSERT_TRUE(writePng(featured, 480, 640));
-        ASSERT_TRUE(writePng(sheet, 240, 240));
+        ASSERT_TRUE(test::writePng(featured, 480, 640));
+        ASSERT_TRUE(test::writePng(sheet, 240, 240));
         auto& s = Settings::instance();
         s.setString(keys::rulesMetaResponce, "a=" + privacy + "|b=" + panel +
                                                  "|c=3|d=4|e=2|apps=n1,n2,n3,n4|new=x|f=com.featured|g=y");
@@ -112,6 +83,14 @@ protected:
         for (int i = 0; i < 10; ++i) {
             h.step(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    // The log's frames, with real waits, until the layer has read the server's answer.
+    void untilTheFeedIsRead(test::EventLog& log, mainAd* layer) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (layer->getFeed().featuredAppId.empty() && std::chrono::steady_clock::now() < until) {
+            log.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
     // Counts the touches that reach the screen under the panel.
@@ -236,12 +215,7 @@ TEST_F(MainAdTest, TheFeedsTwoSwitchesDecideWhatComesIn) {
         test::EventLog log{h, false};
         watchTheLayer(log, layer);
         log.restart();
-        // Frames with real waits until the answer is handled: the feed is read then.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (layer->getFeed().featuredAppId.empty() && std::chrono::steady_clock::now() < until) {
-            log.step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        untilTheFeedIsRead(log, layer);
         ASSERT_EQ(layer->getFeed().featuredAppId, "com.featured");
         const double answered = log.now();
         log.runUntil(answered + 1);
@@ -398,7 +372,7 @@ TEST_F(MainAdTest, TheExitPanelsNoHidesTheBannerWhateverTheFlag) {
 TEST_F(MainAdTest, WhenTheExitPanelFallsBackToThePlainOneBackOpensItRightAfterThePrivacyPanel) {
     // The sheet is on disk from an earlier fetch, so the panel asks the server first.
     const std::string sheet = h.writableDir() + "/exitImage.png";
-    ASSERT_TRUE(writePng(sheet, 400, 400));
+    ASSERT_TRUE(test::writePng(sheet, 400, 400));
     struct Case {
         const char* what;
         int status;  // 0: no promotion server
@@ -496,11 +470,7 @@ TEST_F(MainAdTest, TheNewAppsIconCyclesThroughItsFourAppsAndOpensTheOneShown) {
         return "cell " + test::EventLog::point(r.origin) + " " + test::EventLog::point({r.size.width, r.size.height});
     });
     log.restart();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (layer->getFeed().featuredAppId.empty() && std::chrono::steady_clock::now() < until) {
-        log.step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    untilTheFeedIsRead(log, layer);
     ASSERT_EQ(layer->getFeed().featuredAppId, "com.featured");
     const double shown = log.now();
     EXPECT_TRUE(icon->isVisible());
@@ -537,7 +507,7 @@ TEST_F(MainAdTest, TheNewAppsIconCyclesThroughItsFourAppsAndOpensTheOneShown) {
 TEST_F(MainAdTest, ItsPromotionalExitPanelOpensTheMakersAppsPastTheGate) {
     promotion("on", "off");
     const std::string sheet = h.writableDir() + "/exitImage.png";
-    ASSERT_TRUE(writePng(sheet, 400, 400));
+    ASSERT_TRUE(test::writePng(sheet, 400, 400));
     auto& s = Settings::instance();
     s.setBool(keys::downloadExitImageComplete, true);
     s.setString(keys::exitImagePath, sheet);

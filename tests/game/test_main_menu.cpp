@@ -25,39 +25,18 @@
 #include "support/EventLog.h"
 #include "support/Harness.h"
 #include "support/ParentalGateTaps.h"
+#include "support/ScreenChecks.h"
+#include "support/WaysOut.h"
 
 using namespace tl;
 using test::centreOf;
+using test::watchTheWayOut;
+using test::expectPlaced;
 using Entries = test::EventLog::Entries;
 
 namespace {
 
 constexpr const char* kMakersPage = "market://search?q=pub:Quindle";
-
-// The bridge's messages ("sent hideAd, showAd"), the parental gate coming up for a link ("gate URL")
-// and a page opened ("open URL"), as lines of the log.
-void watchTheWayOut(test::EventLog& log, test::Harness& h) {
-    log.trigger([&h, seen = size_t(0)]() mutable {
-        const std::vector<std::string> names = h.sentMessageNames();
-        std::string line;
-        for (size_t i = std::min(seen, names.size()); i < names.size(); ++i)
-            line += (line.empty() ? "sent " : ", ") + names[i];
-        seen = names.size();
-        return line;
-    });
-    log.trigger([was = false]() mutable {
-        ParentalGate* gate = ParentalGate::shown();
-        const bool fresh = gate && !was;
-        was = gate != nullptr;
-        return fresh ? "gate " + gate->getLink() : std::string();
-    });
-    log.trigger([&h, seen = size_t(0)]() mutable {
-        const auto& urls = h.platform().openedUrls;
-        std::string line = seen < urls.size() ? "open " + urls.back() : std::string();
-        seen = urls.size();
-        return line;
-    });
-}
 
 class MainMenuTest : public ::testing::Test {
 protected:
@@ -128,33 +107,18 @@ protected:
 };
 
 TEST_F(MainMenuTest, EverythingStandsWhereItBelongs) {
-    struct Placement {
-        const char* name;
-        Node* node;
-        Vec2 at;
-        float scale;
-        int z;
-    };
-    const Placement placements[] = {
-        {"background", menu->getBackground(), {320, 480}, 1, 0},
-        {"back", menu->getBack(), {326, 658}, 1, -1},
-        {"girl", menu->getGirl(), {494.87f, 215.01f}, 0.5f, 4},
-        {"boy", menu->getBoy(), {111.72f, 176.07f}, 0.4f, 3},
-        {"play button", menu->getPlayButton(), {210, 466.2f}, 0.8f, 5},
-        {"more-fun button", menu->getMoreFunButton(), {260, -16.4f}, 1, 5},
-        {"title", menu->getTitle(), {320, 760}, 0.84f, 1},
-        {"menu", menu->getMenu(), {0, 0}, 1, 6},
-        {"promotion layer", menu->getPromotion(), {0, 0}, 1, 30},
-    };
-    for (const Placement& row : placements) {
-        SCOPED_TRACE(row.name);
-        ASSERT_NE(row.node, nullptr);
-        EXPECT_EQ(row.node->getParent(), menu);
-        EXPECT_NEAR(row.node->getPositionX(), row.at.x, 0.01);
-        EXPECT_NEAR(row.node->getPositionY(), row.at.y, 0.01);
-        EXPECT_FLOAT_EQ(row.node->getScale(), row.scale);
-        EXPECT_EQ(row.node->getLocalZOrder(), row.z);
-    }
+    expectPlaced({
+                     {"background", menu->getBackground(), {320, 480}, 0, {}, 1},
+                     {"back", menu->getBack(), {326, 658}, -1, {}, 1},
+                     {"girl", menu->getGirl(), {494.87f, 215.01f}, 4, {}, 0.5f},
+                     {"boy", menu->getBoy(), {111.72f, 176.07f}, 3, {}, 0.4f},
+                     {"play button", menu->getPlayButton(), {210, 466.2f}, 5, {}, 0.8f},
+                     {"more-fun button", menu->getMoreFunButton(), {260, -16.4f}, 5, {}, 1},
+                     {"title", menu->getTitle(), {320, 760}, 1, {}, 0.84f},
+                     {"menu", menu->getMenu(), {0, 0}, 6, {}, 1},
+                     {"promotion layer", menu->getPromotion(), {0, 0}, 30, {}, 1},
+                 },
+                 0.01, menu);
     EXPECT_EQ(menu->getTitle()->getAnchorPoint(), (Vec2{0.5f, 0.5f}));
     EXPECT_EQ(menu->getBackground()->getImageFile(), "mainMenu/bg.png");
     EXPECT_EQ(menu->getBack()->getImageFile(), "mainMenu/back.png");
@@ -198,7 +162,7 @@ TEST_F(MainMenuTest, TheRoundsOfTheTitleScreenKeepTheirTimes) {
     menu = h.runningLayer<MainMenu>();
     ASSERT_NE(menu, nullptr);
     const Entries expected = {
-        {0, "sounds/welcome.mp3"}, {0, "sent hideAd"},
+        {0, "sounds/welcome.mp3"}, {0, "music sounds/bg.mp3"}, {0, "sent hideAd"},
         {0, "play playButtonCome"}, {0, "more fun textAnimation"}, {0, "boy Eyeclose"}, {0, "more fun ready"},
         {0.1, "promotion policyInComing"},
         {1, "girl BreathAnimation"}, {1, "play PlayAnimation"}, {1, "play ready"}, {1, "title titleCome"},

@@ -20,9 +20,13 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/store/Settings.h"
 #include "support/Harness.h"
+#include "support/ScreenChecks.h"
 
 using namespace tl;
 using test::centreOf;
+using test::expectBeats;
+using test::expectPlaced;
+using test::soundItemOf;
 using Tool = GamePlaySceneMakeUp::Tool;
 
 namespace {
@@ -124,15 +128,6 @@ const std::vector<Step> kSteps = {
      .buttonsEnabled = true},
     {.name = "the buttons pulse", .wait = 1.25, .pulsing = kButtonsPulse, .buttonsEnabled = true},
 };
-
-MenuItemImage* soundItemOf(Menu* menu) {
-    for (Node* child : menu->getChildren()) {
-        auto* item = dynamic_cast<MenuItemImage*>(child);
-        const std::string image = item && item->getNormalImage() ? item->getNormalImage()->getImageFile() : "";
-        if (image == "SoundOn.png" || image == "SoundOff.png") return item;
-    }
-    return nullptr;
-}
 
 struct Range {
     float least = 100, most = 0;
@@ -278,32 +273,19 @@ TEST_F(MakeUpTest, TheCombThenThePuffThenTheCategoryButtonsStepByStep) {
 }
 
 TEST_F(MakeUpTest, WhatStandsWhereWhenTheRoomOpens) {
-    struct Placed {
-        const char* name;
-        Node* node;
-        Vec2 at;
-        int z;
-        bool visible;
-    };
-    const Placed placed[] = {
-        {"the room's scene", scene->getMakeupScene(), {0, 0}, 1, true},
-        {"pointer hand", scene->getPointerHand(), {0, 0}, 3, false},
-        {"burst", scene->getBurst(), {320, 480}, 5, true},
-        {"finger sparkle", scene->getFingerSparkle(), {320, 480}, 6, true},
-        {"menu", scene->getMenu(), {0, 0}, 6, true},
-        {"home", scene->getHomeItem(), {60, 860}, 0, true},
-        {"next", scene->getNextItem(), {60, 760}, 0, true},
-        {"camera", scene->getCameraItem(), {550, 860}, 0, true},
-        {"sound", soundItemOf(scene->getMenu()), {140, 860}, 0, true},
-    };
-    for (const Placed& p : placed) {
-        SCOPED_TRACE(p.name);
-        ASSERT_NE(p.node, nullptr);
-        EXPECT_NEAR(p.node->getPositionX(), p.at.x, 0.05);
-        EXPECT_NEAR(p.node->getPositionY(), p.at.y, 0.05);  // the hand has just begun to bob
-        EXPECT_EQ(p.node->getLocalZOrder(), p.z);
-        EXPECT_EQ(p.node->isVisible(), p.visible);
-    }
+    // To a twentieth of a point: the hand has just begun to bob.
+    expectPlaced({
+                     {"the room's scene", scene->getMakeupScene(), {0, 0}, 1, true},
+                     {"pointer hand", scene->getPointerHand(), {0, 0}, 3, false},
+                     {"burst", scene->getBurst(), {320, 480}, 5, true},
+                     {"finger sparkle", scene->getFingerSparkle(), {320, 480}, 6, true},
+                     {"menu", scene->getMenu(), {0, 0}, 6, true},
+                     {"home", scene->getHomeItem(), {60, 860}, 0, true},
+                     {"next", scene->getNextItem(), {60, 760}, 0, true},
+                     {"camera", scene->getCameraItem(), {550, 860}, 0, true},
+                     {"sound", soundItemOf(scene->getMenu()), {140, 860}, 0, true},
+                 },
+                 0.05);
     EXPECT_EQ(scene->getMakeupScene()->getAnchorPoint(), Vec2(0, 0));
     EXPECT_EQ(scene->getPointerHand()->getImageFile(), "hand-XS.png");
     EXPECT_FALSE(scene->getFingerSparkle()->isActive());
@@ -319,26 +301,8 @@ TEST_F(MakeUpTest, WhatStandsWhereWhenTheRoomOpens) {
 TEST_F(MakeUpTest, SheBreathesAndWavesEveryFifteenSeconds) {
     Timeline* timeline = scene->getGirlTimeline();
     ASSERT_NE(timeline, nullptr);
-    struct Beat {
-        double at;  // seconds since the room opened
-        const char* animation;
-    };
-    const Beat beats[] = {{1, "BreathAnimation"}, {8, "NewHandAnimation"}, {16, "BreathAnimation"},
-                          {23, "NewHandAnimation"}, {31, "BreathAnimation"}};
-    int frames = 1;  // show() ran one
-    for (const Beat& beat : beats) {
-        SCOPED_TRACE(beat.at);
-        const Timeline::Animation* animation = timeline->findAnimation(beat.animation);
-        ASSERT_NE(animation, nullptr);
-        const int due = h.framesFor(beat.at);
-        h.step(due - 2 - frames);
-        EXPECT_FALSE(timeline->isPlaying()) << "not yet";
-        h.step(3);  // one frame of slack after it is due
-        frames = due + 1;
-        EXPECT_TRUE(timeline->isPlaying());
-        EXPECT_GE(timeline->getCurrentFrame(), animation->start);
-        EXPECT_LE(timeline->getCurrentFrame(), animation->start + 3);
-    }
+    expectBeats(h, timeline, {{1, "BreathAnimation"}, {8, "NewHandAnimation"}, {16, "BreathAnimation"},
+                              {23, "NewHandAnimation"}, {31, "BreathAnimation"}});
 }
 
 TEST_F(MakeUpTest, ThePuffDoesNothingWhileTheCombIsAtWork) {

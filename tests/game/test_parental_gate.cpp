@@ -23,11 +23,9 @@
 #include "engine/core/View.h"
 #include "engine/editor/NodeLookup.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/media/Image.h"
 #include "engine/net/HttpClient.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/platform/AtomicFile.h"
 #include "engine/store/Settings.h"
 #include "frontend/MainMenu.h"
 #include "promotion/exitMenu.h"
@@ -36,6 +34,7 @@
 #include "support/Harness.h"
 #include "support/HostScreen.h"
 #include "support/LoopbackServer.h"
+#include "support/PngFile.h"
 #include "support/NamedCase.h"
 #include "support/ParentalGateTaps.h"
 
@@ -297,16 +296,7 @@ TEST_F(ParentalGateTest, TheQuestionIsNewAtEveryShowing) {
 }
 
 TEST_F(ParentalGateTest, WhileUpItSwallowsEveryTouchAndCancelsAFingerDown) {
-    std::vector<std::string> beneath;
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [&](Touch*, Event*) {
-        beneath.push_back("began");
-        return true;
-    };
-    listener->onTouchMoved = [&](Touch*, Event*) { beneath.push_back("moved"); };
-    listener->onTouchEnded = [&](Touch*, Event*) { beneath.push_back("ended"); };
-    listener->onTouchCancelled = [&](Touch*, Event*) { beneath.push_back("cancelled"); };
-    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener, screen);
+    test::TouchesHeard beneath(screen);
     int pressed = 0;
     auto* item = MenuItemImage::create("SoundOn.png", "SoundOn.png", [&](Ref*) { ++pressed; });
     ASSERT_NE(item, nullptr);
@@ -318,7 +308,7 @@ TEST_F(ParentalGateTest, WhileUpItSwallowsEveryTouchAndCancelsAFingerDown) {
     ASSERT_NE(gate, nullptr);
     h.touchMove({610, 40});
     h.touchUp({610, 40});
-    EXPECT_EQ(beneath, (std::vector<std::string>{"began", "cancelled"}));
+    EXPECT_EQ(beneath.phases, (std::vector<std::string>{"began", "cancelled"}));
     // Everywhere but its keys and its X, on the card and around it.
     for (float x = 20; x < 640; x += 60) {
         for (float y = 20; y < 960; y += 60) {
@@ -326,14 +316,14 @@ TEST_F(ParentalGateTest, WhileUpItSwallowsEveryTouchAndCancelsAFingerDown) {
         }
     }
     EXPECT_EQ(ParentalGate::shown(), gate) << "a tap beside the keys closed the gate";
-    EXPECT_EQ(beneath, (std::vector<std::string>{"began", "cancelled"}));
+    EXPECT_EQ(beneath.phases, (std::vector<std::string>{"began", "cancelled"}));
     EXPECT_EQ(pressed, 0);
 
     h.tap(centreOf(gate->getCloseButton()));
     h.tap({40, 40});
     h.tap({600, 40});
     EXPECT_EQ(pressed, 1) << "gone, the screen is its own again";
-    EXPECT_EQ(beneath, (std::vector<std::string>{"began", "cancelled", "began", "ended"}));
+    EXPECT_EQ(beneath.phases, (std::vector<std::string>{"began", "cancelled", "began", "ended"}));
 }
 
 TEST_F(ParentalGateTest, ASecondLinkWhileTheGateIsUpIsNotAskedFor) {
@@ -408,12 +398,6 @@ constexpr const char* kFeedPath = "/quindle_extra/universal/start_universal_port
 constexpr const char* kExitFeedPath = "/quindle_extra/universal/back_exit.xml";
 constexpr const char* kPrivacyPage = "https://quindle.example/privacy/";
 
-bool writePng(const std::string& path, int w, int h) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(w * h * 4), 200);
-    auto png = encodePng(pixels.data(), w, h);
-    return png && writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(png->data()), png->size()));
-}
-
 class EveryLinkTest;
 
 struct Link {
@@ -440,7 +424,7 @@ public:
                                          std::tuple{keys::newImagePath, "newImage.png", 240, 240},
                                          std::tuple{keys::exitImagePath, "exitImage.png", 400, 400}}) {
             const std::string path = h.writableDir() + "/" + file;
-            ASSERT_TRUE(writePng(path, w, hgt));
+            ASSERT_TRUE(test::writePng(path, w, hgt));
             s.setString(key, path);
         }
         s.setString(keys::rulesMetaResponce, "a=on|b=off|c=3|d=4|e=2|apps=n1,n2,n3,n4|new=x|f=com.featured|g=y");

@@ -15,14 +15,18 @@
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
+#include "support/EventLog.h"
 #include "support/Harness.h"
 #include "support/NamedCase.h"
-#include "support/StepWatch.h"
+#include "support/ScreenChecks.h"
 
 using namespace tl;
 using test::centreOf;
+using test::expectPlaced;
+using test::levelUpPanelOf;
+using test::soundItemOf;
 using Bath = GamePlaySceneRoyalBath;
-using test::StepWatch;
+using Entries = test::EventLog::Entries;
 
 namespace {
 
@@ -37,51 +41,51 @@ struct Step {
     const char* name;
     const char* touch;
     const char* rubs;  // the layer a sponge rubs; null: a tap
-    std::vector<StepWatch::Line> then;
+    Entries then;
 };
 using test::PrintTo;
 
 const Step kChain[] = {
     {"the tools come in", "", nullptr,
-     {{1, "bath plays ButtonCome"}, {5, "flowers armed"}, {5, "btn1 moving"}}},
+     {{1, "bath ButtonCome"}, {5, "flowers armed"}, {5, "btn1 moving"}}},
     {"flowers", "btn1", nullptr,
-     {{0, "sounds/selection.mp3"}, {0, "btn1 still"}, {0, "flowers disarmed"},
+     {{0, "sounds/selection.mp3"}, {0, "btn1 still"}, {0, "flowers off"},
       {0, "flower1 shown"}, {0, "flower2 shown"}, {0, "flower3 shown"}, {0, "flower4 shown"},
       {0, "sounds/flowerssmil.mp3"},
-      {1, "burst on"}, {1, "shampoo armed"}, {1, "btn2 moving"}, {1, "sounds/nice-shampoostr.mp3"}}},
+      {1, "burst"}, {1, "shampoo armed"}, {1, "btn2 moving"}, {1, "sounds/nice-shampoostr.mp3"}}},
     {"shampoo", "btn2", nullptr,
-     {{0, "sounds/selection.mp3"}, {0, "btn2 still"}, {0, "shampoo disarmed"}, {0, "bath plays ShampooDrop"},
+     {{0, "sounds/selection.mp3"}, {0, "btn2 still"}, {0, "shampoo off"}, {0, "bath ShampooDrop"},
       {0, "sounds/shampoo-drop.mp3 looped"}, {1, "stop all"},
-      {3, "burst on"}, {3, "sponge 1 armed"}, {3, "Sponage1 moving"}}},
+      {3, "burst"}, {3, "sponge 1 armed"}, {3, "Sponage1 moving"}}},
     {"foam", "Sponage1", "bubble",
      {{0, "sounds/selection.mp3"}, {0, "Sponage1 still"}, {0, "bubble partly"}, {0, kRubSound, 6},
-      {0, "bubble opaque"}, {0, "stop all"}, {0, "sponge 1 disarmed"}, {0, "sounds/when-bubbles.mp3"},
+      {0, "bubble opaque"}, {0, "stop all"}, {0, "sponge 1 off"}, {0, "sounds/when-bubbles.mp3"},
       {0, "Sponage1 moving"}, {0.2, "Sponage1 still"},
-      {1, "burst on"}, {1, "shower armed"}, {1, "btn3 moving"}, {1, "sounds/royalshower.mp3"}}},
+      {1, "burst"}, {1, "shower armed"}, {1, "btn3 moving"}, {1, "sounds/royalshower.mp3"}}},
     {"shower", "btn3", nullptr,
-     {{0, "sounds/selection.mp3"}, {0, "btn3 still"}, {0, "shower disarmed"}, {0, "bath plays waterDropAnimation"},
+     {{0, "sounds/selection.mp3"}, {0, "btn3 still"}, {0, "shower off"}, {0, "bath waterDropAnimation"},
       {0, "sounds/showerrrtun.mp3 looped"}, {1.5, "bubble partly"}, {2, "stop all"}, {5.5, "bubble clear"},
-      {5.5, "burst on"}, {5.5, "gel armed"}, {5.5, "btn4 moving"}, {5.5, "sounds/gelstr.mp3"}}},
+      {5.5, "burst"}, {5.5, "gel armed"}, {5.5, "btn4 moving"}, {5.5, "sounds/gelstr.mp3"}}},
     {"gel", "btn4", nullptr,
-     {{0, "sounds/selection.mp3"}, {0, "btn4 still"}, {0, "gel disarmed"}, {0, "bath plays jellDrop"},
+     {{0, "sounds/selection.mp3"}, {0, "btn4 still"}, {0, "gel off"}, {0, "bath jellDrop"},
       {0, "sounds/shampoo-drop.mp3 looped"}, {1, "stop all"},
-      {4, "burst on"}, {4, "sponge 2 armed"}, {4, "Sponage2 moving"}}},
+      {4, "burst"}, {4, "sponge 2 armed"}, {4, "Sponage2 moving"}}},
     // The gel goes on quietly: no sound at its completion.
     {"gel rubbing", "Sponage2", "Hairgel",
      {{0, "sounds/selection.mp3"}, {0, "Sponage2 still"}, {0, "Hairgel partly"}, {0, kRubSound, 6},
-      {0, "Hairgel opaque"}, {0, "stop all"}, {0, "sponge 2 disarmed"},
+      {0, "Hairgel opaque"}, {0, "stop all"}, {0, "sponge 2 off"},
       {0, "Sponage2 moving"}, {0.2, "Sponage2 still"},
-      {1, "burst on"}, {1, "rinse armed"}, {1, "btn3 moving"}}},
+      {1, "burst"}, {1, "rinse armed"}, {1, "btn3 moving"}}},
     {"rinse", "btn3", nullptr,
-     {{0, "sounds/selection.mp3"}, {0, "btn3 still"}, {0, "rinse disarmed"}, {0, "bath plays waterDropAnimation1"},
+     {{0, "sounds/selection.mp3"}, {0, "btn3 still"}, {0, "rinse off"}, {0, "bath waterDropAnimation1"},
       {0, "sounds/showerrrtun.mp3 looped"}, {1.5, "Hairgel partly"}, {2, "stop all"}, {5.5, "Hairgel clear"},
-      {5.5, "burst on"}, {5.5, "dryer armed"}, {5.5, "btn6 moving"}, {5.5, "sounds/drierstr.mp3"}}},
+      {5.5, "burst"}, {5.5, "dryer armed"}, {5.5, "btn6 moving"}, {5.5, "sounds/drierstr.mp3"}}},
     {"dryer", "btn6", nullptr,
-     {{0, "sounds/selection.mp3"}, {0, "btn6 still"}, {0, "dryer disarmed"}, {0, "Drayer shown"},
+     {{0, "sounds/selection.mp3"}, {0, "btn6 still"}, {0, "dryer off"}, {0, "Drayer shown"},
       {0, "sounds/hair-dryer.mp3 looped"},
-      {7, "stop all"}, {7, "Drayer hidden"}, {7, "book scale 100%"}, {7, "sounds/royalat-last.mp3"},
-      {7.5, "book plays BookComplete"},
-      {9.5, "book scale 0%"}, {9.5, "burst on"}, {9.5, "level up"}, {9.5, "sounds/congratulation2.mp3"}}},
+      {7, "stop all"}, {7, "Drayer hidden"}, {7, "book scale 1.00"}, {7, "sounds/royalat-last.mp3"},
+      {7.5, "book BookComplete"},
+      {9.5, "book scale 0.00"}, {9.5, "burst"}, {9.5, "level up"}, {9.5, "sounds/congratulation2.mp3"}}},
 };
 
 class RoyalBathTest : public ::testing::Test {
@@ -107,19 +111,19 @@ protected:
     Node* child(const std::string& name) const { return findByPath(scene->getBath(), name); }
     void watchEverything() {
         const char* flags[Bath::kSteps] = {"flowers", "shampoo", "shower", "gel", "rinse", "dryer", "sponge 1", "sponge 2"};
-        for (int s = 0; s < Bath::kSteps; ++s) watch.add(flags[s], test::flag([this, s] { return scene->isArmed(Bath::Step(s)); }));
-        for (int k = 1; k <= 6; ++k) watch.add("btn" + std::to_string(k), test::moving(scene->getButton(k)));
-        for (int k = 1; k <= 2; ++k) watch.add("Sponage" + std::to_string(k), test::moving(scene->getSponge(k)));
-        for (int k = 1; k <= 4; ++k) watch.add("flower" + std::to_string(k), test::shown(scene->getFlower(k)));
-        watch.add("Drayer", test::shown(scene->getDryer()));
-        watch.add("bubble", test::opacity(scene->getRubLayer(1)));
-        watch.add("Hairgel", test::opacity(scene->getRubLayer(2)));
-        watch.add("bath", test::clips(scene->getBathTimeline(), {"ButtonCome", "ShampooDrop", "waterDropAnimation",
-                                                            "jellDrop", "waterDropAnimation1"}));
-        watch.add("book", test::clips(scene->getBookTimeline(), {"BookComplete"}));
-        watch.add("book", test::scale(scene->getBook()));
-        watch.add("burst", [this] { return std::string(scene->getBurst()->isActive() ? "on" : ""); });
-        watch.add("level", [this] { return std::string(levelUpPanel() ? "up" : ""); });
+        for (int s = 0; s < Bath::kSteps; ++s) log.watchFlag(flags[s], [this, s] { return scene->isArmed(Bath::Step(s)); });
+        for (int k = 1; k <= 6; ++k) log.watchMoving("btn" + std::to_string(k), scene->getButton(k));
+        for (int k = 1; k <= 2; ++k) log.watchMoving("Sponage" + std::to_string(k), scene->getSponge(k));
+        for (int k = 1; k <= 4; ++k) log.watchVisible("flower" + std::to_string(k), scene->getFlower(k));
+        log.watchVisible("Drayer", scene->getDryer());
+        log.watchFill("bubble", scene->getRubLayer(1));
+        log.watchFill("Hairgel", scene->getRubLayer(2));
+        log.watchClips("bath", [this] { return scene->getBathTimeline(); }, {"ButtonCome", "ShampooDrop", "waterDropAnimation",
+                                                            "jellDrop", "waterDropAnimation1"});
+        log.watchClips("book", [this] { return scene->getBookTimeline(); }, {"BookComplete"});
+        log.watchScale("book", scene->getBook());
+        log.watchBurst(scene->getBurst());
+        log.watch("level", [this] { return std::string(levelUpPanelOf(scene) ? "up" : ""); });
     }
 
     // Two points over layer k, a little apart: a sponge moved between them rubs.
@@ -136,49 +140,24 @@ protected:
     }
     // The slide home ends on the rest point, give or take float rounding.
     bool atRest(int k) const { return scene->getSponge(k)->getPosition().distance(kSpongeRest[k - 1]) < 0.01f; }
-    LevelUp* levelUpPanel() const {
-        for (Node* child : scene->getChildren())
-            if (auto* panel = dynamic_cast<LevelUp*>(child)) return panel;
-        return nullptr;
-    }
-    MenuItemImage* soundItem() const {
-        for (Node* child : scene->getMenu()->getChildren())
-            if (auto* item = dynamic_cast<MenuItemImage*>(child); item && item != scene->getHomeItem() && item != scene->getNextItem())
-                return item;
-        return nullptr;
-    }
 
     test::Harness h;
     Bath* scene = nullptr;
-    StepWatch watch{h};
+    test::EventLog log{h};
 };
 
 TEST_F(RoyalBathTest, WhereEverythingStandsWhenTheBathOpens) {
     EXPECT_EQ(h.audio().effectsStarted("sounds/royalBathstart.mp3"), 1);
-    ASSERT_NE(soundItem(), nullptr);
-    struct Placed {
-        const char* name;
-        Node* node;
-        Vec2 at;
-        int z;
-    } const placed[] = {
-        {"bath", scene->getBath(), {0, 0}, 1},
-        {"book", scene->getBook(), {135.91f, 169.14f}, 10},
-        {"burst", scene->getBurst(), {320, 480}, 5},
-        {"finger sparkle", scene->getFingerSparkle(), {320, 480}, 6},
-        {"home", scene->getHomeItem(), {80, 840}, 0},
-        {"next", scene->getNextItem(), {80, 640}, 0},
-        {"sound", soundItem(), {80, 740}, 0},
-    };
-    for (const Placed& p : placed) {
-        SCOPED_TRACE(p.name);
-        ASSERT_NE(p.node, nullptr);
-        EXPECT_NEAR(p.node->getPosition().x, p.at.x, 1e-3);
-        EXPECT_NEAR(p.node->getPosition().y, p.at.y, 1e-3);
-        if (p.z) {
-            EXPECT_EQ(p.node->getLocalZOrder(), p.z);
-        }
-    }
+    expectPlaced({
+                     {"bath", scene->getBath(), {0, 0}, 1},
+                     {"book", scene->getBook(), {135.91f, 169.14f}, 10},
+                     {"burst", scene->getBurst(), {320, 480}, 5},
+                     {"finger sparkle", scene->getFingerSparkle(), {320, 480}, 6},
+                     {"home", scene->getHomeItem(), {80, 840}},
+                     {"next", scene->getNextItem(), {80, 640}},
+                     {"sound", soundItemOf(scene->getMenu()), {80, 740}},
+                 },
+                 1e-3);
     EXPECT_EQ(scene->getMenu()->getLocalZOrder(), 6);
     EXPECT_EQ(scene->getBath()->getAnchorPoint(), Vec2(0, 0));
     EXPECT_EQ(scene->getBook()->getScale(), 0);
@@ -225,41 +204,41 @@ TEST_F(RoyalBathTest, EachStepOffersItsToolAndPlaysShowsAndArmsOnTime) {
         SCOPED_TRACE(row.name);
         Node* touched = *row.touch ? child(row.touch) : nullptr;
         if (touched) {
-            watch.start();
+            log.restart();
             float high = 0, low = 2;
             for (int i = 0; i < 75; ++i) {
-                watch.run(kFrame);
+                log.step();
                 high = std::max(high, touched->getScale());
                 low = std::min(low, touched->getScale());
             }
             EXPECT_NEAR(high, 1.1f, 0.005f) << row.touch << " pulses";
             EXPECT_NEAR(low, 1.0f, 0.005f) << row.touch << " pulses";
             for (int k = 1; k <= 6; ++k)
-                if (scene->getButton(k) != touched) watch.tap(centreOf(scene->getButton(k)));
+                if (scene->getButton(k) != touched) log.tap(centreOf(scene->getButton(k)));
             for (int k = 1; k <= 2; ++k)
-                if (scene->getSponge(k) != touched) watch.tap(centreOf(scene->getSponge(k)));
-            expectLines({}, watch.lines);
+                if (scene->getSponge(k) != touched) log.tap(centreOf(scene->getSponge(k)));
+            EXPECT_TRUE(log.matches({}));
         }
-        const double lasts = test::lastOf(row.then);
-        watch.start(touched ? 0 : 1);
+        const double lasts = test::EventLog::lastAt(row.then);
+        log.restart(touched ? 0 : kFrame);
         if (touched && !row.rubs) {
-            watch.tap(centreOf(touched));
+            log.tap(centreOf(touched));
         } else if (touched) {
             const Vec2 over = centreOf(child(row.rubs));
-            watch.down(centreOf(touched));
-            for (int i = 0; i < 241; ++i) watch.move(over + Vec2{i % 2 ? 20.0f : -20.0f, 0});
-            watch.up(over);
+            log.down(centreOf(touched));
+            for (int i = 0; i < 241; ++i) log.move(over + Vec2{i % 2 ? 20.0f : -20.0f, 0});
+            log.up(over);
         }
-        watch.run(lasts + 2 * kFrame - (touched && !row.rubs ? kFrame : 0));
-        expectLines(row.then, watch.lines);
+        log.advance(lasts + 2 * kFrame - (touched && !row.rubs ? kFrame : 0));
+        EXPECT_TRUE(log.matches(row.then));
         if (row.rubs) {
             const int k = touched == scene->getSponge(1) ? 1 : 2;
             EXPECT_TRUE(atRest(k)) << "sponge " << k << " back at rest";
         }
     }
-    ASSERT_NE(levelUpPanel(), nullptr);
-    EXPECT_EQ(levelUpPanel()->getLevel(), 5);
-    EXPECT_EQ(levelUpPanel()->getLocalZOrder(), 20);
+    ASSERT_NE(levelUpPanelOf(scene), nullptr);
+    EXPECT_EQ(levelUpPanelOf(scene)->getLevel(), 5);
+    EXPECT_EQ(levelUpPanelOf(scene)->getLocalZOrder(), 20);
     EXPECT_EQ(h.countLog("missing asset"), 0u);
     EXPECT_EQ(h.countLog("bad image"), 0u);
 }

@@ -23,9 +23,11 @@
 #include "support/EventLog.h"
 #include "support/Harness.h"
 #include "support/NamedCase.h"
+#include "support/ScreenChecks.h"
 
 using namespace tl;
 using test::centreOf;
+using test::expectPlaced;
 using Entries = test::EventLog::Entries;
 
 namespace {
@@ -67,7 +69,7 @@ protected:
             "talking", "quiet");
         log.watchPosition("popup", scene->getPopup());
         for (int n = 1; n <= 2; ++n)
-            log.watch("text line " + std::to_string(n), [this, n] {
+            log.watchSettled("text line " + std::to_string(n), [this, n] {
                 return "at " + test::EventLog::number(scene->getTextLine(n)->getPercentage()) + "%";
             });
         log.watchClips("drop", [this] { return scene->getDropTimeline(); },
@@ -124,39 +126,23 @@ TEST_F(ShoppingTest, TheShopIsLaidOutWhereItBelongs) {
         return sprite && sprite->getImageFile() == "Shopping/bg.png";
     });
     Node* jellyStand = child([](Node* n) { return sceneFileOf(n) == "jellStandAni.csb"; });
-    struct Placement {
-        const char* name;
-        Node* node;
-        Vec2 at;
-        int z;
-        float scale;
-        bool visible;
-    };
-    const Placement placements[] = {
-        {"background", background, {320, 480}, 0, 1, true},
-        {"popup", scene->getPopup(), {320, 996.25f}, 5, 0.9f, true},
-        {"jelly stand", jellyStand, {378.49f, 301.17f}, 1, 1, true},
-        {"drop animation", scene->getDropAnimation(), {344.18f, 63.72f}, 4, 1, true},
-        {"drop zone", scene->getDropZone(), {468.59f, 175.13f}, 3, 1, false},
-        {"girl", scene->getGirl(), {-200, 465.99f}, 5, 0.3f, true},
-        {"shadow 1", scene->getShadow(1), {268, 465.3f}, 1, 1, true},
-        {"shadow 2", scene->getShadow(2), {242, 465.3f}, 1, 1, true},
-        {"shadow 3", scene->getShadow(3), {304, 588}, 1, 1, true},
-        {"pointer hand", scene->getPointerHand(), {500, 310}, 6, 1, false},
-        {"burst", scene->getBurst(), {320, 480}, 5, 1, true},
-        {"finger sparkle", scene->getFingerSparkle(), {320, 480}, 6, 1, true},
-        {"text line 1", scene->getTextLine(1), {377.31f, 98.19f}, 6, 1, true},
-        {"text line 2", scene->getTextLine(2), {362.21f, 56.45f}, 6, 1, true},
-    };
-    for (const Placement& row : placements) {
-        SCOPED_TRACE(row.name);
-        ASSERT_NE(row.node, nullptr);
-        EXPECT_NEAR(row.node->getPositionX(), row.at.x, 0.01);
-        EXPECT_NEAR(row.node->getPositionY(), row.at.y, 0.01);
-        EXPECT_EQ(row.node->getLocalZOrder(), row.z);
-        EXPECT_FLOAT_EQ(row.node->getScale(), row.scale);
-        EXPECT_EQ(row.node->isVisible(), row.visible);
-    }
+    expectPlaced({
+                     {"background", background, {320, 480}, 0, true, 1},
+                     {"popup", scene->getPopup(), {320, 996.25f}, 5, true, 0.9f},
+                     {"jelly stand", jellyStand, {378.49f, 301.17f}, 1, true, 1},
+                     {"drop animation", scene->getDropAnimation(), {344.18f, 63.72f}, 4, true, 1},
+                     {"drop zone", scene->getDropZone(), {468.59f, 175.13f}, 3, false, 1},
+                     {"girl", scene->getGirl(), {-200, 465.99f}, 5, true, 0.3f},
+                     {"shadow 1", scene->getShadow(1), {268, 465.3f}, 1, true, 1},
+                     {"shadow 2", scene->getShadow(2), {242, 465.3f}, 1, true, 1},
+                     {"shadow 3", scene->getShadow(3), {304, 588}, 1, true, 1},
+                     {"pointer hand", scene->getPointerHand(), {500, 310}, 6, false, 1},
+                     {"burst", scene->getBurst(), {320, 480}, 5, true, 1},
+                     {"finger sparkle", scene->getFingerSparkle(), {320, 480}, 6, true, 1},
+                     {"text line 1", scene->getTextLine(1), {377.31f, 98.19f}, 6, true, 1},
+                     {"text line 2", scene->getTextLine(2), {362.21f, 56.45f}, 6, true, 1},
+                 },
+                 0.01);
     for (int n = 1; n <= 2; ++n) {
         EXPECT_EQ(scene->getTextLine(n)->getParent(), scene->getPopup());
         EXPECT_FLOAT_EQ(scene->getTextLine(n)->getPercentage(), 0);
@@ -291,7 +277,9 @@ TEST_F(ShoppingTest, AllSixGoodsInTheTrolleyLeadToCakeMaking) {
             if (next && scene->isAvailable(next->n)) waiting.add(scene->getItem(next->n));
         });
         Entries dropped = good.afterDrop;
-        dropped.insert(dropped.end(), {{0, "sounds/touch-on-items.mp3"}, {0, "sounds/put-in-basket.mp3"},
+        // Taken, the hand points at the basket; dropped there, it goes.
+        dropped.insert(dropped.end(), {{0, "pointer hand shown"}, {0, "pointer hand hidden"},
+                                       {0, "sounds/touch-on-items.mp3"}, {0, "sounds/put-in-basket.mp3"},
                                        {0, std::string("drop ") + good.dropClip}, {0, name + " hidden"},
                                        {0, name + " off"}, {0, name + " at 468.59,175.13"}});
         if (good.heldImage) dropped.push_back({0, name + " image " + good.heldImage});

@@ -18,9 +18,12 @@
 #include "support/EventLog.h"
 #include "support/Harness.h"
 #include "support/NamedCase.h"
+#include "support/ScreenChecks.h"
 
 using namespace tl;
 using test::centreOf;
+using test::expectPlaced;
+using test::levelUpPanelOf;
 using Spa = GamePlaySceneSpa;
 using Entries = test::EventLog::Entries;
 
@@ -84,7 +87,7 @@ protected:
         log.watchScale("book", scene->getBook());
         log.watchBurst(scene->getBurst());
         log.watch("level-up panel", [this] {
-            LevelUp* panel = levelUpPanel();
+            LevelUp* panel = levelUpPanelOf(scene);
             return panel ? "level " + std::to_string(panel->getLevel()) : std::string();
         });
     }
@@ -117,11 +120,6 @@ protected:
         h.advance(2 * kFrame);
         EXPECT_TRUE(open()) << what << " not after " << seconds << " s";
     }
-    LevelUp* levelUpPanel() const {
-        for (Node* child : scene->getChildren())
-            if (auto* panel = dynamic_cast<LevelUp*>(child)) return panel;
-        return nullptr;
-    }
 
     test::Harness h;
     Spa* scene = nullptr;
@@ -129,28 +127,13 @@ protected:
 };
 
 TEST_F(SpaTest, TheSpaIsLaidOutWhereItBelongs) {
-    struct Placement {
-        const char* name;
-        Node* node;
-        Vec2 at;
-        int z;
-        float scale;
-    };
-    const Placement placements[] = {
-        {"scene root", scene->getSceneRoot(), {0, 0}, 1, 1},
-        {"book", scene->getBook(), {135.91f, 169.14f}, 10, 0},
-        {"burst", scene->getBurst(), {320, 480}, 5, 1},
-        {"finger sparkle", scene->getFingerSparkle(), {320, 480}, 6, 1},
-    };
-    for (const Placement& row : placements) {
-        SCOPED_TRACE(row.name);
-        ASSERT_NE(row.node, nullptr);
-        EXPECT_EQ(row.node->getParent(), scene);
-        EXPECT_NEAR(row.node->getPositionX(), row.at.x, 0.01);
-        EXPECT_NEAR(row.node->getPositionY(), row.at.y, 0.01);
-        EXPECT_EQ(row.node->getLocalZOrder(), row.z);
-        EXPECT_FLOAT_EQ(row.node->getScale(), row.scale);
-    }
+    expectPlaced({
+                     {"scene root", scene->getSceneRoot(), {0, 0}, 1, {}, 1},
+                     {"book", scene->getBook(), {135.91f, 169.14f}, 10, {}, 0},
+                     {"burst", scene->getBurst(), {320, 480}, 5, {}, 1},
+                     {"finger sparkle", scene->getFingerSparkle(), {320, 480}, 6, {}, 1},
+                 },
+                 0.01, scene);
     EXPECT_EQ(scene->getSceneRoot()->getAnchorPoint(), (Vec2{0, 0}));
     auto* cover = dynamic_cast<Sprite*>(findByPath(scene->getBook(), "book"));
     ASSERT_NE(cover, nullptr);
@@ -175,8 +158,9 @@ using test::PrintTo;
 // The 240 rubbing moves play the spreading sound at every 40th.
 Entries rubbed(int brush, Entries then) {
     then.insert(then.begin(), {0, "sounds/selection.mp3"});
+    then.push_back({0, "root stopped"});  // the brush's hint stops as it is picked up
     for (int i = 0; i < 6; ++i) then.push_back({0, kSpreading});
-    then.push_back({0, "stop sounds"});
+    then.push_back({0, "stop all"});
     then.push_back({0, "brush " + std::to_string(brush) + " unavailable"});
     then.push_back({0, "mask " + std::to_string(brush) + " opacity 255"});
     return then;
@@ -189,16 +173,16 @@ const SpaStep kTreatment[] = {
      rubbed(1, {{0.3, "water 1 armed"}, {0.3, "sounds/waterstr.mp3"}})},
     {"water 1", SpaStep::Tap, kWater, 4, 0,
      {{0, "water 1 off"}, {0, "sounds/selection.mp3"},
-      {1, "root waterDropAnimation"}, {1, "loop sounds/showerrun.mp3"},
-      {3, "stop sounds"},
+      {1, "root waterDropAnimation"}, {1, "sounds/showerrun.mp3 looped"},
+      {3, "stop all"},
       {4, "burst"}, {4, "brush 2 available"}, {4, "root Brush2Animate"}, {4, "sounds/mosturizing-mask.mp3"},
       {5, "mask 1 opacity 0"}}},
     {"mask 2", SpaStep::Rub, 2, 0.3, kWater,
      rubbed(2, {{0.3, "water 2 armed"}})},
     {"water 2", SpaStep::Tap, kWater, 9, kHair,
      {{0, "water 2 off"}, {0, "sounds/selection.mp3"},
-      {1, "root waterDropAnimation2"}, {1, "loop sounds/showerrun.mp3"},
-      {3, "stop sounds"},
+      {1, "root waterDropAnimation2"}, {1, "sounds/showerrun.mp3 looped"},
+      {3, "stop all"},
       {4, "burst"},
       {5, "mask 2 opacity 0"}, {5, "root RemoveThing"},
       {7, "root ComingThing"},
@@ -213,12 +197,12 @@ const SpaStep kTreatment[] = {
       {3.5, "burst"}, {3.5, "dark spot 1 armed"}, {3.5, "sounds/dark-circles.mp3"}}},
     {"dark spot 1", SpaStep::Tap, kDarkSpot, 3.5, kDarkSpot,
      {{0, "dark spot 1 off"}, {0, "sounds/selection.mp3"},
-      {0.5, "popup RemoveDarkSpot1"}, {0.5, "loop sounds/dark-circles-remover.mp3"},
-      {3.5, "stop sounds"}, {3.5, "burst"}, {3.5, "dark spot 2 armed"}, {3.5, "sounds/dark-circles.mp3"}}},
+      {0.5, "popup RemoveDarkSpot1"}, {0.5, "sounds/dark-circles-remover.mp3 looped"},
+      {3.5, "stop all"}, {3.5, "burst"}, {3.5, "dark spot 2 armed"}, {3.5, "sounds/dark-circles.mp3"}}},
     {"dark spot 2", SpaStep::Tap, kDarkSpot, 7, 0,
      {{0, "dark spot 2 off"}, {0, "sounds/selection.mp3"},
-      {0.5, "popup RemoveDarkSpot2"}, {0.5, "loop sounds/dark-circles-remover.mp3"},
-      {3.5, "stop sounds"}, {3.5, "burst"}, {3.5, "sounds/spaat-last.mp3"},
+      {0.5, "popup RemoveDarkSpot2"}, {0.5, "sounds/dark-circles-remover.mp3 looped"},
+      {3.5, "stop all"}, {3.5, "burst"}, {3.5, "sounds/spaat-last.mp3"},
       {4.5, "popup scale 0.00"}, {4.5, "book scale 1.00"},
       {5, "book BookComplete"},
       {7, "book scale 0.00"}, {7, "burst"}, {7, "level-up panel level 4"},
@@ -260,8 +244,8 @@ TEST_F(SpaTest, TheTreatmentRunsStepByStepToTheLevelUpPanel) {
             EXPECT_NEAR(pulseLow, 1.0, 1e-3) << "button " << row.pulsing << " pulses down to 1.0";
         }
     }
-    ASSERT_NE(levelUpPanel(), nullptr);
-    EXPECT_EQ(levelUpPanel()->getLocalZOrder(), 20);
+    ASSERT_NE(levelUpPanelOf(scene), nullptr);
+    EXPECT_EQ(levelUpPanelOf(scene)->getLocalZOrder(), 20);
 }
 
 TEST_F(SpaTest, SheBreathesAndBlinksInAnElevenSecondRound) {

@@ -154,6 +154,7 @@ TEST(SplashTest, FromTheLaunchTheLogoTheJingleAndTheHandOverFollowTheirTimes) {
         // A second later, every listener goes and the 0.4 s fade to the main menu.
         {6.40, "left-over listener removed"},
         {6.417, "fade to MainMenu"},
+        {6.417, "music sounds/bg.mp3"},
         // The main menu is in and greets the player; what the splash left sounding ends with the fade.
         {6.80, "screen MainMenu"},
         {6.80, "sounds/welcome.mp3"},

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,16 +14,19 @@
 #include "common/SettingsKeys.h"
 #include "engine/debug/NodeQuery.h"
 #include "engine/editor/Timeline.h"
-#include "engine/media/Audio.h"
 #include "engine/media/Capture.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/store/Settings.h"
 #include "support/Harness.h"
+#include "support/ScreenChecks.h"
+#include "support/StepWalk.h"
 
 using namespace tl;
+using test::begins;
 using test::centreOf;
+using test::expectAt;
 
 namespace {
 
@@ -38,112 +39,10 @@ MenuItemImage* firstItem(Node* menu) {
     return nullptr;
 }
 
-// --- Looking at the running screen -------------------------------------------------------------------
-
-void expectAt(const Node* node, Vec2 at) {
-    ASSERT_NE(node, nullptr);
-    EXPECT_NEAR(node->getPositionX(), at.x, 0.01) << "x";
-    EXPECT_NEAR(node->getPositionY(), at.y, 0.01) << "y";
-}
-
-// The named clip has just begun (its first frames) and runs.
-bool begins(const Timeline* timeline, const char* clip) {
-    if (!timeline || !timeline->isPlaying()) return false;
-    const Timeline::Animation* range = timeline->findAnimation(clip);
-    return range && timeline->getCurrentFrame() >= range->start && timeline->getCurrentFrame() <= range->start + 3;
-}
-
-MenuItem* soundButton(GamePlaySceneGivingDressSize* scene) {
-    for (Node* child : scene->getMenu()->getChildren())
-        if (child != scene->getHomeItem() && child != scene->getNextItem() && child != scene->getCameraItem())
-            return dynamic_cast<MenuItem*>(child);
-    return nullptr;
-}
-
 // --- Walking a table of steps --------------------------------------------------------------------------
 
-struct Play {
-    test::Harness& h;
-    GamePlaySceneGivingDressSize* scene;
-    int frame = 1;         // frames since the screen was built (showing it runs the first)
-    size_t heardMark = 0;  // audio events already looked at
-
-    void stepTo(int f) {
-        if (f > frame) h.step(f - frame);
-        frame = std::max(frame, f);
-    }
-    // What was heard since the last look, in order: "stop" when every effect was stopped, else the
-    // asset's name, with " looped" for a loop. The voice line every five seconds is left out.
-    std::vector<std::string> heard() {
-        const std::string probe = "sounds/selection.mp3";
-        const std::string full = AudioEngine::resolve(probe);
-        const std::string root = full.substr(0, full.size() - probe.size());
-        std::vector<std::string> out;
-        const auto& events = h.audio().events();
-        for (size_t i = heardMark; i < events.size(); ++i) {
-            const RecordingAudio::Event& e = events[i];
-            if (e.kind == RecordingAudio::Kind::StopAllEffects) out.push_back("stop");
-            if (e.kind != RecordingAudio::Kind::EffectPlay) continue;
-            std::string name = e.path.starts_with(root) ? e.path.substr(root.size()) : e.path;
-            if (name.starts_with("sounds/expressionSound/")) continue;
-            out.push_back(name + (e.loop ? " looped" : ""));
-        }
-        heardMark = events.size();
-        return out;
-    }
-};
-
-struct Step {
-    const char* name;
-    double after;  // seconds after the step before: a timed step happens then, a tap is made then
-    std::function<Node*(Play&)> tap = nullptr;  // what is tapped, at its middle
-    std::vector<std::string> heard = {};        // what the step plays, in order (see Play::heard)
-    std::function<bool(Play&)> begun = nullptr;  // not yet just before the step, true just after
-    std::function<void(Play&)> check = nullptr;  // the step's values, just after it
-};
-
-// A timed step is looked at two frames before its time (nothing of it yet) and two frames after
-// (all of it); a step that only looks at things on their way is looked at at its very time. Times
-// count from the tap before, or from the start.
-void walk(Play& p, const std::vector<Step>& steps) {
-    int anchor = 0;
-    double since = 0;
-    constexpr int kSlack = 2;
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.name);
-        since += step.after;
-        const int at = anchor + static_cast<int>(std::lround(since * 60));
-        if (at - kSlack > p.frame) {
-            p.stepTo(at - kSlack);
-            EXPECT_EQ(p.heard(), std::vector<std::string>{}) << "heard before its time";
-            if (step.begun) {
-                EXPECT_FALSE(step.begun(p)) << "begun before its time";
-            }
-        }
-        if (step.tap) {
-            p.stepTo(at);
-            Node* target = step.tap(p);
-            ASSERT_NE(target, nullptr) << "nothing to tap";
-            p.h.tap(centreOf(target));
-            p.frame += 1;
-            anchor = at;
-            since = 0;
-        } else if (step.heard.empty() && !step.begun) {
-            p.stepTo(at);  // a look at things on their way: at the very time
-        } else {
-            p.stepTo(at + kSlack);
-        }
-        EXPECT_EQ(p.heard(), step.heard);
-        if (step.begun) {
-            EXPECT_TRUE(step.begun(p)) << "not begun at its time";
-        }
-        // Once the chain has gone another way the later steps mean nothing (and their nodes may
-        // not be there): the first step that differs is the one to read.
-        if (::testing::Test::HasFailure()) return;
-        if (step.check) step.check(p);
-        if (::testing::Test::HasFailure()) return;
-    }
-}
+using Play = test::Play<GamePlaySceneGivingDressSize>;
+using Step = test::Step<Play>;
 
 // --- The tailor's shop -------------------------------------------------------------------------------
 
@@ -198,7 +97,7 @@ const std::vector<Step> kTailor = {
              expectAt(s->getHomeItem(), {60, 860});
              expectAt(s->getNextItem(), {320, 860});
              expectAt(s->getCameraItem(), {50, 60});
-             expectAt(soundButton(s), {140, 860});
+             expectAt(test::soundItemOf(s->getMenu()), {140, 860});
              EXPECT_EQ(s->getMenu()->getLocalZOrder(), 10);
              for (int tag = 1; tag <= 4; ++tag) EXPECT_FALSE(s->getCategoryButton(tag)->isEnabled()) << tag;
              EXPECT_FALSE(s->isTapeReady());
@@ -219,7 +118,7 @@ const std::vector<Step> kTailor = {
     {.name = "a tap on the measuring button",
      .after = 0.1,
      .tap = [](Play& p) -> Node* { return p.scene->getMeasuringButton(); },
-     .heard = {"stop", "sounds/selection.mp3"},
+     .heard = {"stop all", "sounds/selection.mp3"},
      .check =
          [](Play& p) {
              EXPECT_FALSE(p.scene->getMeasuringButton()->isEnabled());
@@ -336,7 +235,7 @@ protected:
 
 TEST_F(TailorTest, EveryStepAtItsTimeWithItsSoundsClipsAndPlaces) {
     Play play{h, scene};
-    walk(play, kTailor);
+    test::walk(play, kTailor);
 }
 
 TEST_F(TailorTest, TheStripBringsTheMeasuringButtonWhichWorksOnce) {

@@ -15,9 +15,11 @@
 #include "engine/editor/NodeLookup.h"
 #include "frontend/GamePlaySceneSelection.h"
 #include "support/Harness.h"
+#include "support/ScreenChecks.h"
 
 using namespace tl;
 using test::centreOf;
+using test::levelUpPanelOf;
 
 namespace {
 
@@ -120,12 +122,6 @@ TEST(HandOverWireTest, EveryHandOverInsideALevelIsPlayedToItsEndBySomeTest) {
 struct LevelEnd : ActivityScene {
     using ActivityScene::finishLevel;
 };
-
-LevelUp* levelUpPanelOf(Node* screen) {
-    for (Node* child : screen->getChildren())
-        if (auto* panel = dynamic_cast<LevelUp*>(child)) return panel;
-    return nullptr;
-}
 
 TEST(LevelUpWireTest, EveryPanelGoesHomeReplaysItsLevelOrStartsTheNext) {
     struct Button {

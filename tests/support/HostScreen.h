@@ -2,6 +2,9 @@
 // with one menu, alone in its scene, made the running scene at once.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/nodes/Menu.h"
 #include "scenes/base/loadAd.h"
 
@@ -23,5 +26,15 @@ public:
 
 // A new HostScreen in its own scene, swapped in without a fade and one frame run.
 HostScreen* showHostScreen(Harness& h);
+
+// The touches that reach a node's own listener, beneath whatever lies over it, phase by phase:
+// "began", "moved", "ended", "cancelled". It claims every touch that begins.
+class TouchesHeard {
+public:
+    explicit TouchesHeard(tl::Node* node);
+    TouchesHeard(const TouchesHeard&) = delete;
+    TouchesHeard& operator=(const TouchesHeard&) = delete;
+    std::vector<std::string> phases;
+};
 
 }  // namespace test
