@@ -2,6 +2,9 @@
 # needs preloaded. After `start_display WORK BIN` the caller has $display, $window_preload and
 # $xvfb_pid (the caller kills it on exit). `play_game MODE WORK BIN ERR ARGS...` runs the program
 # headless or in a window on that display (started on first use), its standard error into ERR.
+# `scratch_folder` gives the caller $work, removed at exit (kept with KEEP=1) with the display stopped,
+# and `fail MESSAGE` shows the runs' error logs (and first calls the caller's `on_failure`, if any).
+# `screens_in TRACE` and `all_found TRACE [WHAT]` read what every scripted run's trace must show.
 
 # Mesa's GL drivers and libdbus keep some allocations to the end of the process; they are not ours to
 # free. Under ASan the driver is preloaded (after the ASan runtime, which must come first), so SDL's
@@ -40,4 +43,29 @@ play_game() {
   else
     timeout 300 "$bin" --headless "$@" 2>"$err"
   fi
+}
+
+scratch_folder() {
+  work=$(mktemp -d)
+  xvfb_pid=""
+  trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+}
+
+fail() {
+  echo "FAIL${mode:+ ($mode)}: $*"
+  if declare -F on_failure >/dev/null; then on_failure; fi
+  for f in "$work"/*.err "$work"/xvfb.log; do [ -f "$f" ] && { echo "--- $f"; tail -30 "$f"; }; done
+  exit 1
+}
+
+# The screens the trace shows, in order, each followed by a space.
+screens_in() {
+  grep -o '"event":"scene","class":"[A-Za-z]*"' "$1" | sed 's/.*"class":"//; s/"//' | tr '\n' ' '
+}
+
+# Every tap of the script found its node and every asset was there.
+all_found() {
+  local trace=$1 what=${2:-}
+  if grep -q '"event":"unmatched"' "$trace"; then fail "${what}a tap found nothing to tap: $(grep unmatched "$trace")"; fi
+  if grep -q '"event":"missing-asset"' "$trace"; then fail "${what}a missing asset: $(grep missing-asset "$trace")"; fi
 }

@@ -10,17 +10,10 @@ bin=$1
 python=$2
 mode=$3
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-xvfb_pid=""
-trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL ($mode): $*"
-  for f in "$work"/run.err "$work"/xvfb.log; do [ -f "$f" ] && { echo "--- $f"; tail -30 "$f"; }; done
-  exit 1
-}
+. "$here/display.sh"
+scratch_folder
 args=(--ads off --seed 5 --start GamePlaySceneSelection --data "$work/data"
       --script "$here/scripts/leaving.txt" --trace "$work/trace.jsonl" --shots "$work")
-. "$here/display.sh"
 play_game "$mode" "$work" "$bin" "$work/run.err" "${args[@]}" || fail "the run did not end well"
 "$python" -B - "$work/trace.jsonl" <<'PY' || fail "a drive was heard after home"
 import json, sys

@@ -10,24 +10,16 @@ script=$2
 shift 2
 expected="$* "
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-xvfb_pid=""
-trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/*.err "$work"/xvfb.log; do [ -f "$f" ] && { echo "--- $f"; tail -30 "$f"; }; done
-  exit 1
-}
 . "$here/display.sh"
+scratch_folder
 start_display "$work" "$bin"
 DISPLAY=$display SDL_VIDEODRIVER=x11 LD_PRELOAD=$window_preload timeout 300 "$bin" --ads off --seed 5 \
   --start GamePlaySceneSelection --data "$work/data" --script "$here/scripts/$script" --trace "$work/trace.jsonl" \
   --shots "$work" 2>"$work/run.err" || fail "the window run did not end well"
 trace=$work/trace.jsonl
-order=$(grep -o '"event":"scene","class":"[A-Za-z]*"' "$trace" | sed 's/.*"class":"//; s/"//' | tr '\n' ' ')
+order=$(screens_in "$trace")
 [ "$order" = "$expected" ] || fail "screens: $order"
-grep -q '"event":"unmatched"' "$trace" && fail "a selector found nothing: $(grep unmatched "$trace")"
-grep -q '"event":"missing-asset"' "$trace" && fail "a missing asset"
+all_found "$trace"
 # Every level ends with its level-up panel but the last, which ends in the photo scene.
 if [ "${*: -1}" != GamePlaySceneSnapShot ]; then
   grep -q '"file":"[^"]*/congratulation2.mp3"' "$trace" || fail "no level-up panel"

@@ -13,32 +13,26 @@ python=$2
 mode=$3
 failures=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-xvfb_pid=""
-trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/*.err "$work"/xvfb.log; do [ -f "$f" ] && { echo "--- $f"; tail -30 "$f"; }; done
+. "$here/display.sh"
+scratch_folder
+on_failure() {
   if [ -n "$failures" ]; then
     rm -rf "$failures" && mkdir -p "$failures"
     cp -r "$work/shots" "$work/gallery" "$work/trace.jsonl" "$failures/" 2>/dev/null || true
     echo "shots, gallery and trace kept in $failures"
   fi
-  exit 1
 }
 
 mkdir -p "$work/shots"
 args=(--ads on --seed 5 --data "$work/data" --gallery "$work/gallery" --script "$here/scripts/photos-with-ads.txt"
   --trace "$work/trace.jsonl" --shots "$work/shots")
-. "$here/display.sh"
 play_game "$mode" "$work" "$bin" "$work/run.err" "${args[@]}" || fail "the run did not end well"
 
 trace=$work/trace.jsonl
-order=$(grep -o '"event":"scene","class":"[A-Za-z]*"' "$trace" | sed 's/.*"class":"//; s/"//' | tr '\n' ' ')
+order=$(screens_in "$trace")
 [ "$order" = "Policy Splash MainMenu GamePlaySceneSelection GamePlaySceneGirlDressUp GamePlaySceneSelection GamePlayScenePark GamePlaySceneSnapShot " ] \
   || fail "screens: $order"
-grep -q '"event":"unmatched"' "$trace" && fail "a tap found nothing to tap: $(grep unmatched "$trace")"
-grep -q '"event":"missing-asset"' "$trace" && fail "a missing asset"
+all_found "$trace"
 grep -q '"what":"banner-shown"' "$trace" || fail "no banner was shown"
 [ "$(grep -c '"what":"photo-saved"' "$trace")" = 2 ] || fail "not two photos saved"
 

@@ -6,23 +6,22 @@
 #   . play_level.sh; play_level TESSALOO SCRIPT SEED; expect_screens ...; expect_sounds_in_order ...
 set -euo pipefail
 scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/scripts
-work=$(mktemp -d)
+. "$(dirname "${BASH_SOURCE[0]}")/display.sh"
+scratch_folder
 trace=$work/trace.jsonl
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; echo "--- trace"; tail -60 "$trace"; echo "--- stderr"; tail -30 "$work/stderr.txt"; exit 1; }
+on_failure() { echo "--- trace"; tail -60 "$trace" 2>/dev/null || true; }
 
 play_level() {
   local bin=$1 script=$2 seed=$3
   "$bin" --headless --ads off --seed "$seed" --start GamePlaySceneSelection --data "$work/data" \
-    --script "$scripts/$script" --trace "$trace" --shots "$work" 2>"$work/stderr.txt" || fail "the run did not end well"
-  if grep -q '"event":"unmatched"' "$trace"; then fail "a selector found nothing: $(grep unmatched "$trace")"; fi
-  if grep -q '"event":"missing-asset"' "$trace"; then fail "a missing asset: $(grep missing-asset "$trace")"; fi
+    --script "$scripts/$script" --trace "$trace" --shots "$work" 2>"$work/run.err" || fail "the run did not end well"
+  all_found "$trace"
 }
 
 # The screens the run went through, in order.
 expect_screens() {
   local order
-  order=$(grep -o '"event":"scene","class":"[A-Za-z]*"' "$trace" | sed 's/.*"class":"//; s/"//' | tr '\n' ' ')
+  order=$(screens_in "$trace")
   [ "$order" = "$* " ] || fail "screens: $order"
 }
 

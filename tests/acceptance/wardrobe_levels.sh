@@ -11,16 +11,8 @@ bin=$1
 python=$2
 mode=$3
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-xvfb_pid=""
-trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/*.err "$work"/xvfb.log; do [ -f "$f" ] && { echo "--- $f"; tail -30 "$f"; }; done
-  exit 1
-}
-
 . "$here/display.sh"
+scratch_folder
 
 # level, script, the screens in order (the party after the dressing room joins with its level).
 levels=(
@@ -36,10 +28,9 @@ for row in "${levels[@]}"; do
     --data "$dir/data" --gallery "$dir/gallery" --script "$here/scripts/$script" --trace "$dir/trace.jsonl" \
     --shots "$dir/shots" || fail "level $name: the run did not end well"
   trace=$dir/trace.jsonl
-  order=$(grep -o '"event":"scene","class":"[A-Za-z]*"' "$trace" | sed 's/.*"class":"//; s/"//' | tr '\n' ' ')
+  order=$(screens_in "$trace")
   [ "$order" = "${expected//  / } " ] || fail "level $name: screens $order"
-  grep -q '"event":"unmatched"' "$trace" && fail "level $name: a tap found nothing to tap: $(grep unmatched "$trace")"
-  grep -q '"event":"missing-asset"' "$trace" && fail "level $name: a missing asset"
+  all_found "$trace" "level $name: "
   [ "$(grep -c '"calling_method_name":"savePhoto"' "$trace")" = 1 ] || fail "level $name: not one savePhoto"
   grep -q '"event":"capture","file":"[^"]*/GalleryImageName.png","ok":true' "$trace" || fail "level $name: no capture traced"
   photo=$dir/data/GalleryImageName.png

@@ -15,25 +15,18 @@ bin=$1
 python=$2
 mode=$3
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
+. "$here/display.sh"
+scratch_folder
 out=${4:-$work/out}
 rm -rf "${out:?}"
 mkdir -p "$out"
-xvfb_pid=""
-trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
 trace=$out/trace.jsonl
-fail() {
-  echo "FAIL ($mode): $*"
-  echo "--- trace"; tail -40 "$trace" 2>/dev/null || true
-  for f in "$work"/run.err "$work"/xvfb.log; do [ -f "$f" ] && { echo "--- $f"; tail -30 "$f"; }; done
-  exit 1
-}
+on_failure() { echo "--- trace"; tail -40 "$trace" 2>/dev/null || true; }
 
 run=("$bin" --ads off --seed 5 --data "$work/data" --gallery "$work/gallery" --script "$here/scripts/whole-game.txt"
      --trace "$trace" --shots "$out")
 if [ "$mode" = window ]; then
   run+=(--frame-stats "$out/frame-stats.json")
-  . "$here/display.sh"
   start_display "$work" "$bin"
   DISPLAY=$display SDL_VIDEODRIVER=x11 LD_PRELOAD=$window_preload timeout 1500 "${run[@]}" 2>"$work/run.err" ||
     fail "the window run did not end well"
@@ -41,11 +34,10 @@ else
   timeout 1500 "${run[@]}" --headless 2>"$work/run.err" || fail "the run did not end well"
 fi
 
-order=$(grep -o '"event":"scene","class":"[A-Za-z]*"' "$trace" | sed 's/.*"class":"//; s/"//' | tr '\n' ' ')
+order=$(screens_in "$trace")
 expected=$(grep -v '^#' "$here/whole-game-screens.txt" | tr '\n' ' ')
 [ "$order" = "$expected" ] || fail "screens: $order"
-if grep -q '"event":"unmatched"' "$trace"; then fail "a selector found nothing: $(grep unmatched "$trace")"; fi
-if grep -q '"event":"missing-asset"' "$trace"; then fail "a missing asset: $(grep missing-asset "$trace")"; fi
+all_found "$trace"
 if grep -q '"arrived":false' "$trace"; then fail "a screen never came: $(grep '"arrived":false' "$trace")"; fi
 
 # The park's photo and the one saved from the photo scene: the file and its copy in the gallery.
