@@ -104,7 +104,9 @@ protected:
         // Their idle clips (blinks, breaths) run on by themselves until the dance: left out here.
         log.watchClips("girl", [this] { return scene->getGirlTimeline(); }, {"GirlDance looped"}, true);
         log.watchClips("boy", [this] { return scene->getBoyTimeline(); }, {"DanceAnimation looped"}, true);
-        log.watchClips("popup", [this] { return scene->getPopupTimeline(); }, {"lipsAnimation looped"});
+        // Kept here: the screen lets the popup's timeline go with the popup's actions when it stops.
+        log.watchClips("popup", [t = RefPtr<Timeline>(scene->getPopupTimeline())] { return t.get(); },
+                       {"lipsAnimation looped"});
         log.watch("popup", [p = scene->getPopup(), last = scene->getPopup()->getPosition()]() mutable {
             const Vec2 now = p->getPosition();
             const bool still = now == last;
