@@ -37,7 +37,7 @@ protected:
         Renderer::instance().setBackend(nullptr);
     }
 
-    std::string photoPath() const { return h.writableDir() + "/" + GamePlaySceneSnapShot::kPhotoFile; }
+    std::string photoPath() const { return h.writableDir() + "/GalleryImageName.png"; }
     void writePhoto(int width, int height) {
         std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4, 120);
         auto png = encodePng(rgba.data(), width, height);

@@ -49,7 +49,7 @@ TEST_P(LevelMapWireTest, TheLevelsButtonStartsItsFirstScreen) {
     expectArrivedAt(h, screens::firstOfLevel(level), "GamePlaySceneSelection");
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelMapWireTest, ::testing::Range(1, screens::kLevels + 1),
+INSTANTIATE_TEST_SUITE_P(Levels, LevelMapWireTest, ::testing::Range(1, 11),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 // Every other activity's next button is walked by the skeleton's own test; the last level has nowhere
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelMapWireTest, ::testing::Range(1, screens::
 TEST(NextWireTest, TheLastLevelsScreensHaveNoNextButton) {
     int built = 0;
     for (const screens::Screen& s : screens::all()) {
-        if (s.level != screens::kLevels || !s.create) continue;
+        if (s.level != 10 || !s.create) continue;  // the tenth level is the last
         SCOPED_TRACE(s.className);
         test::Harness h;
         h.launch();
@@ -163,7 +163,7 @@ TEST(LevelUpWireTest, EveryPanelGoesHomeReplaysItsLevelOrStartsTheNext) {
 TEST(LevelUpWireTest, EveryLevelByNumberStartsItsFirstScreen) {
     test::Harness h;
     h.launch();
-    for (int level = 1; level <= screens::kLevels; ++level) {
+    for (int level = 1; level <= 10; ++level) {
         SCOPED_TRACE(level);
         h.show(screens::create(ScreenId::GamePlaySceneSelection));
         auto* map = h.runningLayer<ActivityScene>();
