@@ -60,8 +60,9 @@ constexpr float kStep = 1.0f / 60;
 // The longest headless run: a day of game time, as for a script's "at".
 constexpr double kLongestRun = 24 * 3600;
 
-// SIGTERM or SIGINT: the run ends at the end of its frame, the settings written, and the program
-// exits with 128 + the signal's number (143, 130), as a shell reports a process the signal stopped.
+// SIGTERM, SIGINT or SIGHUP (the terminal closed): the run ends at the end of its frame, the settings
+// written, and the program exits with 128 + the signal's number (143, 130, 129), as a shell reports a
+// process the signal stopped.
 volatile std::sig_atomic_t stopSignal = 0;
 
 extern "C" void onStopSignal(int sig) { stopSignal = sig; }
@@ -74,6 +75,7 @@ void catchStopSignals() {
     action.sa_flags = SA_RESETHAND;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 double wallSeconds() {
@@ -131,7 +133,7 @@ void usage() {
         "  --help              this text\n"
         "In the window: the left mouse button is the finger, Escape is Back, Backspace is Backspace,\n"
         "minimising sends the game to the background, closing quits.\n"
-        "SIGTERM or SIGINT ends a run cleanly (settings written) with status 143 or 130.\n"
+        "SIGTERM, SIGINT or SIGHUP ends a run cleanly (settings written) with status 143, 130 or 129.\n"
         "Ads: the banner is a band across the top of the window; an interstitial covers the window and\n"
         "takes all input until it closes: by its X in the top-right corner (in a 640 x 960 headless run\n"
         "a script taps it with 'tap 592 912'), by Back, or by itself.");
@@ -394,7 +396,7 @@ private:
     int finish(const char* mode) {
         bool statsWritten = opt_.frameStats.empty() || stats_.write(opt_.frameStats, mode, renderer_);
         if (int sig = stopSignal) {
-            const char* name = sig == SIGTERM ? "SIGTERM" : "SIGINT";
+            const char* name = sig == SIGTERM ? "SIGTERM" : sig == SIGHUP ? "SIGHUP" : "SIGINT";
             tl::logTagged("desktop", "stopped by %s", name);
             trace_.event("stopped", {{"signal", name}});
             return 128 + sig;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# SIGTERM and SIGINT end a headless run cleanly, as `timeout` or Ctrl-C would: a run set to last a
-# day of game time is stopped on the main menu, exits with 128 + the signal (143, 130), and has written
+# SIGTERM, SIGINT and SIGHUP end a headless run cleanly, as `timeout`, Ctrl-C or a closed terminal
+# would: a run set to last a day of game time is stopped on the main menu, exits with 128 + the signal
+# (143, 130, 129), and has written
 # its settings (a valid file with the launch values) and its frame stats on the way out.
 set -euo pipefail
 bin=$1
@@ -58,4 +59,5 @@ PY
 
 stop_with SIGTERM 143
 stop_with SIGINT 130
+stop_with SIGHUP 129
 echo "signals: ok"
