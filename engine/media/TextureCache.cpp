@@ -23,21 +23,38 @@ TextureCache& TextureCache::instance() {
 
 Texture* TextureCache::addImage(const std::string& name) {
     const std::string path = FileUtils::instance().fullPathForFilename(name);
-    if (path.empty()) {
-        logTagged("media", "missing asset: %s", name.c_str());
+    auto missing = [&] {
+        if (missing_.insert(name).second) logTagged("media", "missing asset: %s", name.c_str());
         return nullptr;
-    }
+    };
+    if (path.empty()) return missing();
     if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
 
-    std::optional<std::vector<uint8_t>> bytes = FileUtils::instance().readBytes(path);
-    if (!bytes) {
-        logTagged("media", "missing asset: %s", name.c_str());
+    // A damaged file as it was when it failed fails again: no read, no decode, no second line.
+    std::error_code sizeError, timeError;
+    const Damaged now{std::filesystem::file_size(path, sizeError), std::filesystem::last_write_time(path, timeError)};
+    const bool known = !sizeError && !timeError;
+    if (auto it = damaged_.find(path);
+        known && it != damaged_.end() && it->second.size == now.size && it->second.written == now.written)
         return nullptr;
-    }
+
+    std::optional<std::vector<uint8_t>> bytes = FileUtils::instance().readBytes(path);
+    if (!bytes) return missing();
     std::optional<Image> image = decodePng(std::span<const uint8_t>(*bytes));
     Texture* texture = image ? adopt(std::move(*image), name, path) : nullptr;
-    if (!texture) logTagged("media", "bad image: %s", name.c_str());
-    return texture;
+    if (texture) {
+        damaged_.erase(path);
+        missing_.erase(name);
+        return texture;
+    }
+    logTagged("media", "bad image: %s", name.c_str());
+    if (known) damaged_[path] = now;
+    return nullptr;
+}
+
+void TextureCache::forgetFailures() {
+    damaged_.clear();
+    missing_.clear();
 }
 
 Texture* TextureCache::adopt(Image image, const std::string& name, const std::string& path) {

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,8 +22,11 @@ public:
 
     // The texture for an asset name (or an absolute path), decoded on first use and kept (retained)
     // by the cache. Null, with one line logged (tag "media"), for a file that is not there ("missing
-    // asset: NAME") or does not decode ("bad image: NAME").
+    // asset: NAME") or does not decode ("bad image: NAME"). An animation asks for its frames again and
+    // again: each failure is said once, and a damaged file is not read again until it changes.
     Texture* addImage(const std::string& name);
+    // Forgets the failures already said, as if the game started again (a test's files are new ones).
+    void forgetFailures();
 
     // Decodes the named images that are not cached yet side by side on worker threads, and caches
     // those that decode. A screen asks for its pictures one by one; handing the whole list over first
@@ -55,6 +61,13 @@ private:
     Texture* adopt(Image image, const std::string& name, const std::string& path);
 
     std::map<std::string, RefPtr<Texture>> textures_;  // by resolved path
+    // The files that did not decode, by resolved path, with their size and time as they were then.
+    struct Damaged {
+        uintmax_t size = 0;
+        std::filesystem::file_time_type written;
+    };
+    std::map<std::string, Damaged> damaged_;
+    std::set<std::string> missing_;  // the names already said missing
 };
 
 }  // namespace tl

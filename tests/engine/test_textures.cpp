@@ -356,6 +356,30 @@ TEST_F(TextureCacheTest, AFailedLoadIsNullWithExactlyOneLine) {
     EXPECT_EQ(cache.size(), 0u);
 }
 
+// An animation asks for its frame at every change: a broken or missing picture is said once, not at
+// every frame, and said again only once it has changed and is still broken.
+TEST_F(TextureCacheTest, AFailureIsSaidOnceUntilTheFileChanges) {
+    const Bytes good = encode(pattern(8, 8));
+    put("frame.png", Bytes(good.begin(), good.begin() + static_cast<long>(good.size() / 2)));
+    lines.clear();
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(cache.addImage("frame.png"), nullptr);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(cache.addImage("gone.png"), nullptr);
+    EXPECT_EQ(lines, (std::vector<std::string>{"media: bad image: frame.png", "media: missing asset: gone.png"}));
+
+    lines.clear();
+    put("frame.png", Bytes{'s', 't', 'i', 'l', 'l', ' ', 'b', 'a', 'd'});
+    EXPECT_EQ(cache.addImage("frame.png"), nullptr);
+    EXPECT_EQ(cache.addImage("frame.png"), nullptr);
+    EXPECT_EQ(lines, std::vector<std::string>{"media: bad image: frame.png"}) << "changed and still broken";
+
+    lines.clear();
+    put("frame.png", good);
+    put("gone.png", good);
+    EXPECT_NE(cache.addImage("frame.png"), nullptr) << "mended on the disk, it loads";
+    EXPECT_NE(cache.addImage("gone.png"), nullptr) << "there now, it loads";
+    EXPECT_TRUE(lines.empty());
+}
+
 // A screen's pictures handed over as one list decode side by side; from the outside the cache then
 // looks exactly as if each had been asked for in turn, and what failed is still reported when asked.
 TEST_F(TextureCacheTest, APreloadedListIsCachedWholeAndItsFailuresWaitToBeAskedFor) {

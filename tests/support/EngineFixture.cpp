@@ -32,6 +32,7 @@ void EngineFixture::TearDown() {
     Renderer::instance().setBackend(nullptr);
     Director::getInstance()->reset();
     TextureCache::instance().removeAllTextures();
+    TextureCache::instance().forgetFailures();
     SpriteFrameCache::instance().removeSpriteFrames();
     FileUtils::instance().reset();
     setLogSink(std::move(oldSink_));

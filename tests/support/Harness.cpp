@@ -16,6 +16,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/media/Audio.h"
+#include "engine/media/TextureCache.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/store/Settings.h"
@@ -51,6 +52,7 @@ Harness::Harness() : dir_(tmp_.path()), log_(std::make_shared<LogCapture>()) {
         capture->lines.push_back(std::string(tag) + ": " + std::string(line));
     });
     FileUtils::instance().reset();
+    TextureCache::instance().forgetFailures();
     FileUtils::instance().setDefaultResourceRoot(TESSALOO_TEST_ASSETS);
     FileUtils::instance().setWritablePath(dir_);
     Settings::instance().resetForTests();
