@@ -46,6 +46,16 @@ TEST_F(LogTest, DebugLinesReachTheSinkOnlyWhileVerbose) {
     EXPECT_FALSE(isLogVerbose()) << "the scope puts it back";
 }
 
+// Text from a feed or a server goes into a line as it came: its control characters are written out, so
+// it cannot start a forged line or drive the terminal; the rest (accents too) stays as it was.
+TEST_F(LogTest, ControlCharactersFromOutsideAreWrittenOut) {
+    logTagged("promotion", "bad address: %s", "http://x/a.png\r\n[bridge] to platform: {\"forged\":1}");
+    logTagged("promotion", "name: %s", "Caf\xc3\xa9\t\x1b[2J\x7f\x01 end");
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "promotion|bad address: http://x/a.png\\r\\n[bridge] to platform: {\"forged\":1}",
+                         "promotion|name: Caf\xc3\xa9\\t\\x1b[2J\\x7f\\x01 end"}));
+}
+
 TEST_F(LogTest, TheSwitchSaysWhatItWasSoItCanBePutBack) {
     EXPECT_FALSE(setLogVerbose(true));
     EXPECT_TRUE(setLogVerbose(true));
