@@ -1,5 +1,5 @@
 // Arbitrary text as a scripted run (--script). Every line parsed or refused names a line of the text,
-// in order; frames never go back; a selector is never empty and a shot or dump names a file inside
+// in order (a rub is one line of many moves); frames never go back; a selector is never empty and a shot or dump names a file inside
 // the shots folder. The parser runs before the game starts, on whatever a tester hands it.
 #include <cstdio>
 #include <filesystem>
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     int lastLine = 0;
     for (const desktop::ScriptLine& line : script) {
-        if (line.lineNumber <= lastLine || line.lineNumber > lines) fail("a line number out of order or range");
+        if (line.lineNumber < lastLine || line.lineNumber > lines) fail("a line number out of order or range");
         lastLine = line.lineNumber;
         if (line.frame < 0) fail("a frame before the start");
         const bool pointed = line.kind == desktop::ScriptLine::Kind::Tap || line.kind == desktop::ScriptLine::Kind::Down ||

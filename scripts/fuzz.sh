@@ -2,8 +2,9 @@
 # Builds one fuzz target with clang 19 (libFuzzer, ASan, UBSan) and runs it on a copy of its seed
 # corpus, so the checked-in seeds never change.
 #   scripts/fuzz.sh [TARGET] [SECONDS] [extra libFuzzer flags...]     (default: bridge, 60 seconds)
-# TARGET is one of the folders of fuzz/corpus: bridge, settings_load, exit_feed, promotion_feed,
-# editor_scene, particle_file, script. FUZZ_BUILD_DIR overrides the build folder (build/fuzz).
+# TARGET is one of the folders of fuzz/corpus (bridge, settings_load, exit_feed, promotion_feed,
+# editor_scene, particle_file, script) or png_decode, whose seeds fuzz/png_decode_seeds.py writes.
+# FUZZ_BUILD_DIR overrides the build folder (build/fuzz).
 # Inputs that crash land in <build>/artifacts/TARGET; replay one with <build>/fuzz/TARGET_fuzz <file>
 # to see the whole report.
 set -euo pipefail
@@ -14,8 +15,8 @@ if [ $# -gt 0 ] && [[ ! $1 =~ ^[0-9]+$ ]] && [[ $1 != -* ]]; then
   target=$1
   shift
 fi
-if [ ! -d "fuzz/corpus/$target" ]; then
-  echo "fuzz: no target $target (one of: $(ls fuzz/corpus | tr '\n' ' '))" >&2
+if [ ! -d "fuzz/corpus/$target" ] && [ ! -f "fuzz/${target}_seeds.py" ]; then
+  echo "fuzz: no target $target (one of: $(ls fuzz/corpus | tr '\n' ' ')png_decode)" >&2
   exit 2
 fi
 seconds=${1:-60}
@@ -43,7 +44,11 @@ corpus="$build/$target-corpus"
 artifacts="$build/artifacts/$target"
 rm -rf "$corpus"
 mkdir -p "$corpus" "$artifacts"
-cp fuzz/corpus/"$target"/* "$corpus/"
+if [ -f "fuzz/${target}_seeds.py" ]; then
+  python3 -B "fuzz/${target}_seeds.py" "$corpus"
+else
+  cp fuzz/corpus/"$target"/* "$corpus/"
+fi
 
 dict=()
 [ -f "fuzz/$target.dict" ] && dict=(-dict="fuzz/$target.dict")
