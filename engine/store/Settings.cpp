@@ -149,7 +149,7 @@ Settings& Settings::instance() {
 void Settings::open(const std::string& folder) {
     values_.clear();
     dirty_ = false;
-    writeFailed_ = false;
+    failing_ = false;
     file_.clear();
     if (folder.empty()) {
         logTagged("settings", "no writable folder; settings are kept in memory only");
@@ -251,7 +251,6 @@ void Settings::set(const std::string& key, Value value) {
     if (it != values_.end() && it->second == value) return;
     values_[key] = std::move(value);
     dirty_ = true;
-    writeFailed_ = false;
 }
 
 void Settings::setBool(const std::string& key, bool value) {
@@ -269,13 +268,12 @@ void Settings::setString(const std::string& key, const std::string& value) {
 }
 
 void Settings::remove(const std::string& key) {
-    if (values_.erase(key) == 0) return;
-    dirty_ = true;
-    writeFailed_ = false;
+    if (values_.erase(key) > 0) dirty_ = true;
 }
 
 void Settings::flushIfDirty() {
-    if (dirty_ && !writeFailed_) flush();
+    if (!dirty_ || (failing_ && --framesToRetry_ > 0)) return;
+    flush();
 }
 
 void Settings::flush() {
@@ -309,17 +307,26 @@ void Settings::flush() {
         dirty_ = false;
         return;
     }
-    // Still dirty on a failure, for the background's and the exit's write; the end of the frame waits
-    // for the next change rather than fail (and log) sixty times a second.
-    writeFailed_ = !writeFileAtomically(file_, out);
-    if (!writeFailed_) dirty_ = false;
+    // Still dirty on a failure, for the next try, the background's and the exit's write. A folder that
+    // refuses it is said once, not sixty times a second, and said again only after it took a file.
+    AtomicFileWriter writer(file_);
+    if (!writer.write(out) || !writer.commit()) {
+        if (!failing_) logTagged("settings", "%s; trying again every few seconds", writer.error().c_str());
+        failing_ = true;
+        framesToRetry_ = kRetryFrames;
+        return;
+    }
+    if (!writer.error().empty()) logTagged("files", "%s", writer.error().c_str());
+    dirty_ = false;
+    if (failing_) logTagged("settings", "written again: %s", file_.c_str());
+    failing_ = false;
 }
 
 void Settings::resetForTests() {
     values_.clear();
     file_.clear();
     dirty_ = false;
-    writeFailed_ = false;
+    failing_ = false;
 }
 
 }  // namespace tl

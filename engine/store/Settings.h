@@ -42,9 +42,11 @@ public:
     void remove(const std::string& key);
 
     bool dirty() const { return dirty_; }
-    // End of frame: writes only when something changed since the last try. A folder that refuses the
-    // file (read-only, gone) is asked again at the next change, not at every frame.
+    // End of frame: writes only when something changed. A folder that refuses the file (read-only,
+    // full, gone) is said once and asked again every kRetryFrames frames, not at every frame; once it
+    // takes the file again, that is said too.
     void flushIfDirty();
+    static constexpr int kRetryFrames = 300;  // five seconds at sixty frames a second
     // Background and exit: writes regardless. A failed write leaves the store dirty for the next try.
     // Values that would make the file larger than kMaxSettingsFileBytes are not written (logged); the
     // previous file stays and the store is clean until the next change.
@@ -72,8 +74,9 @@ private:
     std::map<std::string, Value> values_;
     std::string file_;
     bool dirty_ = false;
-    // The last write failed and nothing has changed since.
-    bool writeFailed_ = false;
+    // The folder refused the last write (said once); frames to wait before the next try.
+    bool failing_ = false;
+    int framesToRetry_ = 0;
     WriteObserver observer_;
 };
 

@@ -189,45 +189,51 @@ TEST_F(SettingsTest, FlushIfDirtyWritesOnlyAfterAChange) {
     EXPECT_EQ(s.getInt("stars"), 4);
 }
 
-// A failed write keeps the store dirty until one succeeds; a data folder that refuses the file
-// (read-only, not made yet, gone) is tried again at the next change, not at every frame: a minute of
-// frames gives one line, not 3600, and nothing is lost once it takes files.
-TEST_F(SettingsTest, AFolderThatRefusesTheFileIsTriedAgainAtTheNextChangeOnly) {
+// A failed write keeps the store dirty until one succeeds. A data folder that refuses the file
+// (read-only, full, not made yet, gone) is said once, not at every frame (a minute of frames gives one
+// line, not 3600), and asked again every five seconds (300 frames), changes or not; once it takes the
+// file, that is said, nothing held is lost, and a later refusal is said again.
+TEST_F(SettingsTest, AFolderThatRefusesTheFileIsSaidOnceAndAskedAgainEveryFiveSeconds) {
     const std::string folder = dir + "/not-yet";
     s.open(folder);
     s.setInt("stars", 3);
-    auto failures = [this] {
+    auto count = [this](const std::string& text) {
         size_t n = 0;
-        for (const std::string& line : lines) n += line.find("cannot write") != std::string::npos;
+        for (const std::string& line : lines) n += line.find(text) != std::string::npos;
         return n;
     };
-    for (int frame = 0; frame < 3600; ++frame) s.flushIfDirty();
-    ASSERT_EQ(failures(), 1u);
-    EXPECT_EQ(lines[0].rfind("files: cannot write " + folder + "/settings.json", 0), 0u) << lines[0];
+    for (int frame = 0; frame < 3600; ++frame) {
+        if (frame % 7 == 0) s.setInt("stars", 100 + frame);  // the game goes on changing things
+        s.flushIfDirty();
+    }
+    ASSERT_EQ(count("cannot write"), 1u);
+    EXPECT_EQ(lines[0].rfind("settings: cannot write " + folder + "/settings.json", 0), 0u) << lines[0];
     EXPECT_TRUE(s.dirty()) << "what could not be written is still to be written";
-    s.setInt("stars", 3);
-    s.flushIfDirty();
-    EXPECT_EQ(failures(), 1u) << "the same value is no change";
-    s.setInt("stars", 4);
-    for (int frame = 0; frame < 60; ++frame) s.flushIfDirty();
-    EXPECT_EQ(failures(), 2u) << "a change is tried once";
-    s.remove("stars");
-    s.flushIfDirty();
-    EXPECT_EQ(failures(), 3u) << "so is a removal";
-    s.setInt("stars", 5);
 
-    // The folder is back: the next change writes everything held, and the exit's write never waits.
+    // The folder is back: it is asked again five seconds after the last refusal (here the
+    // background's write), not sooner, and then takes everything held.
+    s.setInt("stars", 5);
+    s.flush();
+    EXPECT_EQ(count("cannot write"), 1u) << "still the same refusal";
     fs::create_directory(folder);
-    s.setBool("music", true);
-    s.flushIfDirty();
+    int frames = 0;
+    while (s.dirty() && frames < 1000) {
+        s.flushIfDirty();
+        ++frames;
+    }
     EXPECT_FALSE(s.dirty());
+    EXPECT_EQ(frames, 300) << "asked again after five seconds of frames, not at every frame";
+    EXPECT_EQ(count("settings: written again: " + folder + "/settings.json"), 1u);
     s.resetForTests();
     s.open(folder);
     EXPECT_EQ(s.getInt("stars"), 5);
-    EXPECT_EQ(s.getBool("music"), true);
+
+    // Gone again: said again, once; the exit's write never waits for the pace.
+    lines.clear();
     fs::remove_all(folder);
     s.setInt("stars", 6);
-    s.flushIfDirty();
+    for (int frame = 0; frame < 60; ++frame) s.flushIfDirty();
+    EXPECT_EQ(count("cannot write"), 1u);
     fs::create_directory(folder);
     s.flush();
     EXPECT_FALSE(s.dirty());
