@@ -36,16 +36,6 @@ bool isUtf8(const std::string& s) {
     return Json(json_stringn(s.data(), s.size())) != nullptr;
 }
 
-// A process killed between writing and renaming leaves its temp file behind; the settings file itself
-// is whole either way, so what is left over is only clutter.
-void removeStaleTemps(const std::string& folder) {
-    std::error_code ec;
-    const std::string prefix = std::string(kFileName) + ".tmp-";
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (entry.path().filename().string().rfind(prefix, 0) == 0) std::filesystem::remove(entry.path(), ec);
-    }
-}
-
 // What reading the settings file found.
 struct FileRead {
     enum class Result { Absent, Unreadable, Bad, Whole };
@@ -156,7 +146,10 @@ void Settings::open(const std::string& folder) {
         return;
     }
     file_ = (std::filesystem::path(folder) / kFileName).string();
-    removeStaleTemps(folder);
+    // A game killed between writing and renaming left its temp behind (the settings, a photo, a
+    // promotion image): the files themselves are whole either way, so what is left is only clutter. A
+    // temp whose writer still runs (another game on this folder) is its own, and stays.
+    removeLeftoverTemps(folder, "");
 
     FileRead read = readSettingsFile(file_);
     if (read.result == FileRead::Result::Absent) return;  // first run

@@ -15,6 +15,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/View.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "platform/desktop/Gallery.h"
@@ -128,6 +129,8 @@ AdHost::AdHost(AdHostOptions options, std::function<void(const char*)> reply, Tr
     std::snprintf(key, sizeof key, "desktop.adhost.%p", static_cast<void*>(this));
     timerKey_ = key;
     if (opt_.galleryDir.empty()) opt_.galleryDir = defaultGalleryDir();
+    // Copies cut off by a kill in an earlier run are cleared from the player's pictures at start.
+    tl::removeLeftoverTemps(opt_.galleryDir, "Tessaloo-");
     if (!opt_.clock) opt_.clock = localNow;
     ensureTicking();
 }

@@ -550,6 +550,25 @@ TEST(GalleryTest, ASaveClearsAwayTheTempOfACopyCutOffByAKill) {
     for (const std::string& name : kept) EXPECT_TRUE(fs::exists(gallery + "/" + name)) << name;
 }
 
+// At start the player's pictures are cleared of the copies a killed game cut off; photos, other
+// people's files and a running game's copy stay.
+TEST_F(AdHostTest, AtStartTheGalleryLosesTheCopiesKilledGamesCutOff) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    fs::create_directories(gallery());
+    const std::string cutOff = "Tessaloo-2026-12-23-105300.png.tmp-" + std::to_string(child) + "-4";
+    const std::vector<std::string> kept = {"Tessaloo-2026-12-23-105200.png",
+                                           "Tessaloo-2026-12-23-105301.png.tmp-" + std::to_string(getppid()) + "-0",
+                                           "holiday.png.tmp-" + std::to_string(child) + "-1"};
+    for (const std::string& name : kept) std::ofstream(gallery() + "/" + name) << "a photo";
+    std::ofstream(gallery() + "/" + cutOff) << "half a photo";
+    start();
+    EXPECT_FALSE(fs::exists(gallery() + "/" + cutOff));
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(gallery() + "/" + name)) << name;
+}
+
 TEST(GalleryTest, FolderComesFromThePicturesFolder) {
     test::TempDir home;
     fs::create_directories(home.path() + "/cfg");

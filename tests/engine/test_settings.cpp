@@ -242,6 +242,27 @@ TEST_F(SettingsTest, AFolderThatRefusesTheFileIsSaidOnceAndAskedAgainEveryFiveSe
     EXPECT_EQ(s.getInt("stars"), 6);
 }
 
+// At start the data folder is cleared of every temp a killed game left (the settings', a photo's, a
+// promotion image's), and of none a game still running is writing: two games on one folder leave each
+// other's writes alone.
+TEST_F(SettingsTest, OpeningClearsTheTempsOfKilledGamesOnlyWhateverTheFile) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child), running = std::to_string(getppid());
+    const std::vector<std::string> leftovers = {"settings.json.tmp-" + dead + "-1",
+                                                "GalleryImageName.png.tmp-" + dead + "-2",
+                                                "adImage.png.tmp-" + dead + "-0"};
+    const std::vector<std::string> kept = {"settings.json.tmp-" + running + "-3",  // another game, writing
+                                           "GalleryImageName.png", "notes.tmp-old", "exitImage.png.tmp-x-1"};
+    for (const std::string& name : leftovers) writeFile(dir + "/" + name, "half");
+    for (const std::string& name : kept) writeFile(dir + "/" + name, "whole");
+    s.open(dir);
+    for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists(dir + "/" + name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir + "/" + name)) << name;
+}
+
 TEST_F(SettingsTest, BeforeOpenTheStoreLivesInMemoryOnly) {
     s.setBool("early", true);
     EXPECT_EQ(s.getBool("early"), true);
