@@ -43,6 +43,7 @@
 #include "platform/desktop/AdHost.h"
 #include "promotion/Promotion.h"
 #include "scenes/base/ParentalGate.h"
+#include "platform/desktop/DataLock.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "platform/desktop/FrameStats.h"
 #include "platform/desktop/HeadlessPacer.h"
@@ -567,6 +568,16 @@ int main(int argc, char** argv) {
     auto& files = tl::FileUtils::instance();
     files.setDefaultResourceRoot(opt.assets);
     files.setWritablePath(opt.data);
+    // A second game on this folder would write its stale settings over the first's: it does not start.
+    desktop::DataLock dataLock;
+    if (!files.writablePath().empty() && dataLock.take(files.writablePath()) == desktop::DataLock::Result::Taken) {
+        std::fprintf(stderr,
+                     "tessaloo: another Tessaloo is running on the data folder %s; close it first, or give this one "
+                     "a folder of its own (--data)\n",
+                     files.writablePath().c_str());
+        SDL_Quit();
+        return 1;
+    }
     auto& settings = tl::Settings::instance();
     settings.open(files.writablePath());
     settings.setWriteObserver([&trace](const std::string& key, const std::string& value) {
