@@ -54,6 +54,9 @@ bool Splash::init() {
     Node* clock = logoScene ? logoScene : this;
     runSteps(clock, {{kLogoTime, [this] {
                           if (leaving) return;
+                          if (size_t pending = network::HttpClient::pendingRequestsOfShared())
+                              logTagged("promotion", "%zu feed request%s still unanswered after %g s: dropped, the game goes on without",
+                                        pending, pending == 1 ? "" : "s", static_cast<double>(kLogoTime));
                           network::HttpClient::destroyInstance();
                           loadNextScene();
                       }}});

@@ -10,13 +10,13 @@
 #include "engine/net/HttpClient.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/store/Settings.h"
+#include "promotion/Promotion.h"
 #include "promotion/PromotionFeeds.h"
 
 using namespace tl;
 
 namespace {
 constexpr int kPanelGlobalZ = 20;
-constexpr double kConnectTimeout = 4;
 constexpr float kCell = 200;  // the exit sheet's cells, in its pixels
 }  // namespace
 
@@ -25,17 +25,10 @@ void ExitPanel::askServer(Node* owner, std::function<void(network::HttpResponse*
         answer(nullptr);
         return;
     }
-    auto* client = network::HttpClient::getInstance();
-    client->setTimeoutForConnect(kConnectTimeout);
-    network::HttpRequest* request = network::HttpRequest::create();
-    request->setUrl(servers().promotionUrl(promotion::kExitFeedPath));
-    request->setRequestType(network::HttpRequest::Type::GET);
-    request->setTag("Get Response");
     WeakRef<Node> alive(owner);
-    request->setResponseCallback([alive, answer](network::HttpClient*, network::HttpResponse* response) {
+    promotion::askForFeed(promotion::kExitFeedPath, [alive, answer](network::HttpClient*, network::HttpResponse* response) {
         if (alive.get()) answer(response);
     });
-    client->send(request);
 }
 
 bool ExitPanel::place(const char* file) {

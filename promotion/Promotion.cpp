@@ -58,6 +58,19 @@ bool goodResponse(const char* feed, HttpResponse* response, std::string& body) {
 
 }  // namespace
 
+void promotion::askForFeed(const char* path, FeedAnswer answer) {
+    HttpClient* client = HttpClient::getInstance();
+    client->setTimeoutForConnect(kConnectTimeout);
+    // The game asks this client for feeds only: it stops reading where no feed goes on.
+    client->setMaxResponseSize(kMaxFeedBytes);
+    HttpRequest* request = HttpRequest::create();
+    request->setUrl(servers().promotionUrl(path));
+    request->setRequestType(HttpRequest::Type::GET);
+    request->setTag(kTag);
+    request->setResponseCallback(std::move(answer));
+    client->send(request);
+}
+
 // One of the three images: where it lands, the keys that follow it, the batch it travels in.
 struct Promotion::Image {
     const char* fileName;
@@ -103,19 +116,12 @@ void Promotion::callForLinks() {
         settings.setBool(keys::laodingImages, false);
         return;
     }
-    HttpClient* client = HttpClient::getInstance();
-    client->setTimeoutForConnect(kConnectTimeout);
     std::weak_ptr<bool> alive = alive_;
-    auto get = [client, alive, this](const char* path, void (Promotion::*done)(HttpClient*, HttpResponse*)) {
-        HttpRequest* request = HttpRequest::create();
-        request->setUrl(servers().promotionUrl(path));
-        request->setRequestType(HttpRequest::Type::GET);
-        request->setTag(kTag);
+    auto get = [alive, this](const char* path, void (Promotion::*done)(HttpClient*, HttpResponse*)) {
         // An answer that comes after a shutdown finds nobody to tell.
-        request->setResponseCallback([done, alive, this](HttpClient* c, HttpResponse* r) {
+        promotion::askForFeed(path, [done, alive, this](HttpClient* c, HttpResponse* r) {
             if (!alive.expired()) (this->*done)(c, r);
         });
-        client->send(request);
     };
     if (wantExit) get(promotion::kExitFeedPath, &Promotion::onHttpRequestCompleted);
     if (wantPromotion) get(promotion::kPromotionFeedPath, &Promotion::onHttpRequestCompleted2);

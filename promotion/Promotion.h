@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,14 @@ class HttpClient;
 class HttpResponse;
 struct DownloadError;
 }  // namespace tl::network
+
+namespace promotion {
+// Asks the promotion server for one of its feeds, given 4 s to connect. No more than any feed can be
+// (kMaxFeedBytes) is read: a longer answer is cut off there and comes as a failure. The answer
+// comes on the main loop.
+using FeedAnswer = std::function<void(tl::network::HttpClient*, tl::network::HttpResponse*)>;
+void askForFeed(const char* path, FeedAnswer answer);
+}  // namespace promotion
 
 class Promotion {
 public:

@@ -15,6 +15,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Log.h"
 #include "engine/store/Settings.h"
+#include "promotion/Promotion.h"
 #include "scenes/base/ParentalGate.h"
 
 using namespace tl;
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int kPanelGlobalZ = 20;
 constexpr int kKeyPriority = 3;
-constexpr double kConnectTimeout = 4;
 constexpr float kAnimationDelay = 0.1f;
 constexpr float kTouchesBackAfter = 0.5f;
 constexpr float kNewAppEvery = 0.7f;
@@ -103,17 +103,10 @@ bool mainAd::init(Menu* hostMenu, loadAd* hostScreen) {
     if (cached == "NULL" || !servers().hasPromotion()) {
         loadDefault();
     } else {
-        auto* client = network::HttpClient::getInstance();
-        client->setTimeoutForConnect(kConnectTimeout);
-        network::HttpRequest* request = network::HttpRequest::create();
-        request->setUrl(servers().promotionUrl(promotion::kPromotionFeedPath));
-        request->setRequestType(network::HttpRequest::Type::GET);
-        request->setTag("Get Response");
         WeakRef<mainAd> self(this);
-        request->setResponseCallback([self](network::HttpClient* c, network::HttpResponse* r) {
+        promotion::askForFeed(promotion::kPromotionFeedPath, [self](network::HttpClient* c, network::HttpResponse* r) {
             if (mainAd* layer = self.get()) layer->onHttpRequestCompleted(c, r);
         });
-        client->send(request);
     }
 
     firstBackDone = false;

@@ -239,7 +239,7 @@ TEST_F(PromotionTest, AServerThatFailsLeavesTheDefaultsAndSaysImagesAreNotLoadin
 }
 
 // An answer longer than any feed can be is a bad feed, as if the server had failed: nothing of it is
-// kept. One at the limit is taken as it is.
+// kept, and no more of it is read than a feed can hold. One at the limit is taken as it is.
 TEST_F(PromotionTest, AnAnswerLongerThanAnyFeedIsABadFeed) {
     struct Case {
         size_t length;
@@ -280,7 +280,8 @@ TEST_F(PromotionTest, AnAnswerLongerThanAnyFeedIsABadFeed) {
         EXPECT_EQ(stored(keys::rulesExitMetaResponce), "NULL");
         EXPECT_EQ(stored(keys::rulesMetaResponce), "NULL");
         EXPECT_EQ(settings().getInt(keys::useCase), 2);
-        EXPECT_EQ(h.countLog("bytes, longer than any feed"), 2u);
+        // Cut off where no feed goes on (8 KB), not read to the client's megabyte and refused after.
+        EXPECT_EQ(h.countLog("request failed: response over the limit of 8192 bytes"), 2u);
     }
 }
 

@@ -239,6 +239,8 @@ TEST(SplashTest, AFeedStillPendingAtFiveSecondsIsDroppedAndNeverAnswers) {
     EXPECT_EQ(server.requestCount(kExitFeed), 1u);
     EXPECT_EQ(server.requestCount(kPromotionFeed), 1u);
     h.advance(5.1);
+    EXPECT_EQ(h.countLog("promotion: 2 feed requests still unanswered after 5 s: dropped"), 1u)
+        << "a hanging server is said once, not passed over in silence";
     // The server now hangs up; an answer that had not been dropped would report the failure.
     server.stop();
     for (int i = 0; i < 30; ++i) {
