@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "engine/platform/AtomicFile.h"
@@ -284,14 +285,22 @@ void Settings::flush() {
         }
         json_object_set_new(root.get(), key.c_str(), j);
     }
-    char* text = json_dumps(root.get(), JSON_INDENT(2) | JSON_SORT_KEYS);
-    if (!text) {
+    auto encode = [&root](size_t flags) -> std::optional<std::string> {
+        char* text = json_dumps(root.get(), flags | JSON_SORT_KEYS);
+        if (!text) return std::nullopt;
+        std::string out(text);
+        std::free(text);
+        return out + '\n';
+    };
+    std::optional<std::string> encoded = encode(JSON_INDENT(2));
+    // Indented for a person to read; a store that is only short of the cap without the indents (a
+    // file another version wrote compact, say) is written compact rather than not at all.
+    if (encoded && encoded->size() > kMaxSettingsFileBytes) encoded = encode(JSON_COMPACT);
+    if (!encoded) {
         logTagged("settings", "cannot encode the settings");
         return;
     }
-    std::string out(text);
-    std::free(text);
-    out += '\n';
+    const std::string& out = *encoded;
     if (out.size() > kMaxSettingsFileBytes) {
         // The next start would set such a file aside and lose everything in it: the last file that
         // can be read back stays. Trying again without a change would only fail again.

@@ -412,6 +412,28 @@ TEST_F(SettingsTest, TheLastThreeFilesSetAsideAreKeptNewestFirst) {
     EXPECT_EQ(lines.size(), 4u);
 }
 
+// A store read from a file near the cap (written compact, 949 KB) grows past it indented: it is
+// written compact rather than not at all, so every later change is still saved.
+TEST_F(SettingsTest, AStoreThatFitsOnlyCompactIsWrittenCompact) {
+    std::string compact = "{";
+    for (int i = 0; i < 30000; ++i) compact += (i ? "," : "") + std::string("\"k") + std::to_string(100000 + i) + "\":" + std::to_string(i);
+    compact += ",\"note\":\"" + std::string(949 * 1024 - compact.size() - 20, 'n') + "\"}";
+    ASSERT_LT(compact.size(), kMaxSettingsFileBytes);
+    writeFile(file, compact);
+    s.open(dir);
+    ASSERT_EQ(s.getInt("k100007"), 7);
+    lines.clear();
+    s.setInt("stars", 8);
+    s.flushIfDirty();
+    EXPECT_FALSE(s.dirty());
+    EXPECT_TRUE(lines.empty()) << lines.front();
+    EXPECT_LE(readFile(file).size(), kMaxSettingsFileBytes);
+    restart();
+    EXPECT_EQ(s.getInt("stars"), 8);
+    EXPECT_EQ(s.getInt("k129999"), 29999);
+    EXPECT_EQ(s.getString("note", "").size(), compact.size() - compact.find("\"note\":\"") - 10);
+}
+
 // A file the next start would refuse is never written: the last one that reads back stays.
 TEST_F(SettingsTest, AStoreTooLargeToReadBackKeepsThePreviousFile) {
     s.open(dir);
