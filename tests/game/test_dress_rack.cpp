@@ -40,7 +40,7 @@ void expectHandAt(const Node* hand, Vec2 at, bool shown) {
 
 struct Play : test::Play<GamePlayScenePlaying> {
     int heldFrame = -1;  // a clip's frame one step remembers for a later one
-    RefPtr<Timeline> lips;  // his lips' timeline, kept to look at after the screen lets it go
+    RefPtr<Timeline> lips = nullptr;  // his lips' timeline, kept to look at after the screen lets it go
 };
 using Step = test::Step<Play>;
 
