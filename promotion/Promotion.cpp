@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "common/Servers.h"
 #include "common/SettingsKeys.h"
 #include "engine/net/Downloader.h"
+#include "engine/media/Image.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -54,6 +57,31 @@ bool goodResponse(const char* feed, HttpResponse* response, std::string& body) {
     const std::vector<char>& data = response->getResponseData();
     body.assign(data.begin(), std::find(data.begin(), data.end(), '\0'));
     return true;
+}
+
+// What each image is shown at. A picture may be twice as sharp, no larger: three images declaring
+// 4096 x 2048 each would otherwise take a launch from 70 MB to nearly 300.
+struct Shown {
+    const char* fileName;
+    int width, height;
+};
+constexpr Shown kShown[] = {{"exitImage.png", 400, 400}, {"adImage.png", 480, 640}, {"newImage.png", 240, 240}};
+
+// A downloaded image goes in place only as a whole PNG no larger than its panel needs: a 200 answer
+// that is an error page, cut short or broken is refused before it is stored, not found bad later.
+FileCheck pictureCheck(const std::string& fileName) {
+    int maxWidth = tl::kMaxImageSide, maxHeight = tl::kMaxImageSide;
+    for (const Shown& shown : kShown)
+        if (fileName == shown.fileName) maxWidth = 2 * shown.width, maxHeight = 2 * shown.height;
+    return [maxWidth, maxHeight](std::span<const uint8_t> body) -> std::string {
+        const std::optional<tl::ImageSize> size = tl::pngSize(body);
+        if (!size) return "not a PNG picture (" + std::to_string(body.size()) + " bytes)";
+        if (size->width > maxWidth || size->height > maxHeight)
+            return "a picture of " + std::to_string(size->width) + " x " + std::to_string(size->height) +
+                   ", larger than the " + std::to_string(maxWidth) + " x " + std::to_string(maxHeight) + " it may be";
+        if (!tl::decodePng(body)) return "a broken PNG picture";
+        return "";
+    };
 }
 
 }  // namespace
@@ -188,7 +216,7 @@ void Promotion::downloadImageFromUrl(const std::vector<std::string>& sources, co
     DownloadUnits units;
     const std::string folder = tl::FileUtils::instance().writablePath();
     for (size_t i = 0; i < sources.size() && i < fileNames.size(); ++i)
-        units.push_back({sources[i], folder + fileNames[i], sources[i]});
+        units.push_back({sources[i], folder + fileNames[i], sources[i], pictureCheck(fileNames[i])});
     downloader->setConnectionTimeout(kConnectTimeout);
     downloader->batchDownloadAsync(units, batchId);
 }

@@ -3,6 +3,7 @@
 
 #include <spng.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -52,6 +53,17 @@ std::optional<Image> decodePng(std::span<const uint8_t> bytes) {
     // chunk so such a file counts as broken rather than passing once and failing elsewhere.
     if (spng_decode_chunks(ctx.get()) != 0) return std::nullopt;
     return image;
+}
+
+std::optional<ImageSize> pngSize(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) return std::nullopt;
+    Ctx ctx(spng_ctx_new(0));
+    if (!ctx || spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size()) != 0) return std::nullopt;
+    // No side limit here: the caller is told what the header says, however large.
+    spng_set_image_limits(ctx.get(), INT32_MAX, INT32_MAX);
+    spng_ihdr ihdr{};
+    if (spng_get_ihdr(ctx.get(), &ihdr) != 0) return std::nullopt;
+    return ImageSize{static_cast<int>(ihdr.width), static_cast<int>(ihdr.height)};
 }
 
 std::optional<std::vector<uint8_t>> encodePng(const uint8_t* rgba, int width, int height) {

@@ -55,6 +55,14 @@ struct Image {
 // on a side or more than kMaxImageBytes decoded.
 std::optional<Image> decodePng(std::span<const uint8_t> bytes);
 
+// The sides a PNG's header declares, read from the header alone (nothing decoded): nothing when the
+// data does not begin as a PNG.
+struct ImageSize {
+    int width = 0;
+    int height = 0;
+};
+std::optional<ImageSize> pngSize(std::span<const uint8_t> bytes);
+
 // Nothing when the size is out of range (zero, negative, over either cap: what is written can always
 // be read back) or rgba is null.
 std::optional<std::vector<uint8_t>> encodePng(const uint8_t* rgba, int width, int height);

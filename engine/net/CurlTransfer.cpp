@@ -6,6 +6,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -268,6 +270,18 @@ private:
 
     static void discardFile(Active& a) { a.file.reset(); }
 
+    // The job's check on the whole body, read back from the temp file: "" when it is accepted.
+    static std::string refusal(Active& a) {
+        if (!a.job.check) return "";
+        std::vector<uint8_t> bytes;
+        if (a.file && !a.file->tempPath().empty()) {
+            std::ifstream in(a.file->tempPath(), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            if (!in.good() && !in.eof()) return "cannot read back " + a.file->tempPath();
+        }
+        return a.job.check(bytes);
+    }
+
     std::shared_ptr<TransferOutcome> finish(Active& a, CURLcode result) {
         using Failure = TransferOutcome::Failure;
         auto out = std::make_shared<TransferOutcome>();
@@ -278,6 +292,9 @@ private:
             if (toFile && (status < 200 || status > 299)) {
                 out->failure = Failure::HttpStatus;
                 out->error = "HTTP status " + std::to_string(status);
+            } else if (std::string why = toFile ? refusal(a) : ""; !why.empty()) {
+                out->failure = Failure::Refused;
+                out->error = why;
             } else if (toFile && !commitFile(a)) {
                 out->failure = Failure::File;
                 out->error = a.fileError;

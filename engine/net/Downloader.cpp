@@ -26,6 +26,8 @@ DownloadError::Code codeFor(TransferOutcome::Failure failure) {
             return DownloadError::Code::TooLarge;
         case F::File:
             return DownloadError::Code::FileSystem;
+        case F::Refused:
+            return DownloadError::Code::Refused;
         case F::None:
         case F::Network:
             break;
@@ -145,7 +147,7 @@ void Downloader::batchDownloadAsync(const DownloadUnits& units, const std::strin
         const std::filesystem::path file(unit.storagePath);
         if (!file.filename().empty() && !file.parent_path().empty())
             removeLeftoverTemps(file.parent_path().string(), file.filename().string());
-        uint64_t id = session_->startToFile(unit.srcUrl, unit.storagePath, true);
+        uint64_t id = session_->startToFile(unit.srcUrl, unit.storagePath, true, unit.check);
         book_->units[id] = Book::Unit{unit, key};
     }
 }

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/net/Transfer.h"
+
 namespace tl::network {
 
 class TransferSession;
@@ -32,6 +34,9 @@ struct DownloadUnit {
     std::string srcUrl;
     std::string storagePath;
     std::string customId;
+    // Looks at the whole file before it goes in place (on the transfer's thread): a refusal is an
+    // error of the unit, and the storage path stays as it was.
+    FileCheck check = {};
 };
 
 using DownloadUnits = std::vector<DownloadUnit>;
@@ -43,6 +48,7 @@ struct DownloadError {
         HttpStatus,  // the final status was not 2xx
         TooLarge,    // over the file size cap
         FileSystem,  // no storage path, or the temp file could not be written, synced or renamed
+        Refused,     // came whole, but the unit's check refused it (an error page, a broken picture)
     };
     Code code = Code::Network;
     std::string message;

@@ -35,6 +35,7 @@ struct TransferSession::State : std::enable_shared_from_this<TransferSession::St
     struct Entry {
         std::string url;
         std::string filePath;
+        FileCheck check;
         bool toFile = false;
         bool wantProgress = false;
         bool handedOff = false;
@@ -125,7 +126,7 @@ struct TransferSession::State : std::enable_shared_from_this<TransferSession::St
                 refused.emplace_back(id, std::move(out));
                 continue;
             }
-            jobs.push_back(TransferJob{id, e.url, e.filePath, limits, e.wantProgress});
+            jobs.push_back(TransferJob{id, e.url, e.filePath, limits, e.wantProgress, e.check});
         }
         if (!jobs.empty()) {
             if (!thread) thread = makeBackend();
@@ -194,10 +195,11 @@ uint64_t TransferSession::startToMemory(std::string url) {
     return state_->add(std::move(entry));
 }
 
-uint64_t TransferSession::startToFile(std::string url, std::string filePath, bool wantProgress) {
+uint64_t TransferSession::startToFile(std::string url, std::string filePath, bool wantProgress, FileCheck check) {
     State::Entry entry;
     entry.url = std::move(url);
     entry.filePath = std::move(filePath);
+    entry.check = std::move(check);
     entry.toFile = true;
     entry.wantProgress = wantProgress;
     return state_->add(std::move(entry));

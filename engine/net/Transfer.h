@@ -10,10 +10,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace tl::network {
+
+// A look at a file transfer's whole 2xx body before it goes in place, on the transfer's own thread (so
+// it must touch nothing shared): empty accepts it, else the reason it is refused, and then the file is
+// not put in place. A server that answers 200 with an error page or a broken picture is caught here.
+using FileCheck = std::function<std::string(std::span<const uint8_t> body)>;
 
 // Limits of one transfer, read from the owner when the transfer is handed to the thread.
 struct TransferLimits {
@@ -31,6 +37,7 @@ struct TransferOutcome {
         HttpStatus,  // file transfers only: the final status was not 2xx
         TooLarge,    // announced or received body over the cap
         File,        // file transfers only: the temp file could not be written, synced or renamed
+        Refused,     // file transfers only: whole and 2xx, but its check refused what came
     };
     Failure failure = Failure::None;
     long status = 0;         // HTTP status of the final response; 0 when none came whole
@@ -71,7 +78,7 @@ public:
     // The same, with the body written to a temp file beside `filePath` that is fsynced and renamed over
     // it only when whole and with a 2xx status; any failure leaves neither the file nor the temp.
     // Progress, if wanted, comes on the main loop as the body arrives (throttled) and once at the end.
-    uint64_t startToFile(std::string url, std::string filePath, bool wantProgress);
+    uint64_t startToFile(std::string url, std::string filePath, bool wantProgress, FileCheck check = {});
 
     // Transfers started and not yet delivered or abandoned.
     size_t pending() const;

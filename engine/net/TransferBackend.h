@@ -29,6 +29,7 @@ struct TransferJob {
     std::string filePath;  // empty: the body is kept in memory
     TransferLimits limits;
     bool wantProgress = false;
+    FileCheck check;  // file jobs: run on the whole body before it goes in place
 };
 
 // Where a backend sends what it learns, from whichever thread it runs on: both only post to the main

@@ -149,6 +149,13 @@ private:
         } else if (toFile && (status < 200 || status > 299)) {
             out->failure = Failure::HttpStatus;
             out->error = "HTTP status " + std::to_string(status);
+        } else if (std::string why = toFile && a->job.check
+                                         ? a->job.check({reinterpret_cast<const uint8_t*>(fetch->data),
+                                                         static_cast<size_t>(fetch->numBytes)})
+                                         : "";
+                   !why.empty()) {
+            out->failure = Failure::Refused;
+            out->error = why;
         } else if (toFile) {
             AtomicFileWriter file(a->job.filePath);
             if (file.write({fetch->data, static_cast<size_t>(fetch->numBytes)}) && file.commit()) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -477,6 +478,39 @@ TEST_F(DownloaderTest, ABatchLandsWholeReportsEachFileThenTheBatch) {
 
 // A download is put in place by the same atomic write as every file the game saves: the crash test's
 // hook sees its temp beside the target, whole, while the target is still the old file.
+// A unit's check sees the whole body before it goes in place; what it refuses is an error of the unit
+// with the check's reason, leaves the earlier file as it was and no temp, and what it accepts lands.
+TEST_F(DownloaderTest, AUnitsCheckSeesTheWholeBodyAndWhatItRefusesNeverLands) {
+    const std::string good = binary(300000, 4), page = "<html>502 Bad Gateway</html>";
+    server.route("/good.png", 200, good, "image/png");
+    server.route("/page.png", 200, page, "text/html");
+    putText("exitImage.png", "yesterday's sheet");
+    std::mutex mutex;  // the checks run on the transfer thread
+    std::vector<std::string> looked;
+    FileCheck check = [&](std::span<const uint8_t> body) -> std::string {
+        std::lock_guard<std::mutex> lock(mutex);
+        looked.emplace_back(body.begin(), body.end());
+        return body.size() > 0 && body[0] == '<' ? "an error page" : "";
+    };
+    downloader->batchDownloadAsync({{server.url("/page.png"), at("exitImage.png"), "page", check},
+                                    {server.url("/good.png"), at("newImage.png"), "good", check}},
+                                   "loader");
+    ASSERT_TRUE(stepUntil([&] { return reports.size() >= 2; }));
+    stepFor(5);
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(std::set<std::string>(looked.begin(), looked.end()), (std::set<std::string>{page, good}));
+    ASSERT_EQ(reports.size(), 2u) << "a batch with a refused unit gets no batch report";
+    const Report& refused = reports[0].id == "page" ? reports[0] : reports[1];
+    const Report& landed = reports[0].id == "page" ? reports[1] : reports[0];
+    EXPECT_EQ(refused.kind, "error");
+    EXPECT_EQ(refused.code, DownloadError::Code::Refused);
+    EXPECT_EQ(refused.message, "an error page");
+    EXPECT_EQ(landed.kind, "success");
+    EXPECT_EQ(readFile(at("exitImage.png")), "yesterday's sheet");
+    EXPECT_EQ(readFile(at("newImage.png")), good);
+    EXPECT_EQ(filesIn(tmp.path()), (std::set<std::string>{"exitImage.png", "newImage.png"}));
+}
+
 TEST_F(DownloaderTest, ADownloadLandsThroughTheAtomicWrite) {
     const std::string body = binary(200000, 5);
     server.route("/sheet.png", 200, body, "image/png");

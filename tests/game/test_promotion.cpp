@@ -63,6 +63,20 @@ std::string bilevelPng(uint32_t w, uint32_t h) {
     return png;
 }
 
+// Real pictures at the sizes the panels show them: the exit sheet, the featured card, the new apps.
+const std::string& exitSheetPng() {
+    static const std::string png = bilevelPng(400, 400);
+    return png;
+}
+const std::string& featuredPng() {
+    static const std::string png = bilevelPng(480, 640);
+    return png;
+}
+const std::string& newSheetPng() {
+    static const std::string png = bilevelPng(240, 240);
+    return png;
+}
+
 class PromotionTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -100,9 +114,9 @@ protected:
         server.route(kPromoPath, 200, promoFeed);
     }
     void serveImages() {
-        server.route("/exit.png", 200, "EXIT-SHEET-BYTES", "image/png");
-        server.route("/ad.png", 200, "FEATURED-BYTES", "image/png");
-        server.route("/new.png", 200, "NEW-SHEET-BYTES", "image/png");
+        server.route("/exit.png", 200, exitSheetPng(), "image/png");
+        server.route("/ad.png", 200, featuredPng(), "image/png");
+        server.route("/new.png", 200, newSheetPng(), "image/png");
     }
     bool noTempFiles() {
         for (const auto& entry : fs::directory_iterator(h.writableDir())) {
@@ -122,7 +136,7 @@ TEST_F(PromotionTest, BothFeedsAndAllThreeImagesArriveAndAreRecorded) {
     serveImages();
     // The sheet comes slowly, so the moment between its start and its end can be looked at even on a
     // busy machine.
-    server.drip("/exit.png", "EXIT-SHEET-BYTES", std::chrono::milliseconds(25));
+    server.drip("/exit.png", exitSheetPng(), std::chrono::milliseconds(25));
     Promotion::instance()->callForLinks();
 
     // The path is known as soon as the download starts; the file and its flag only once it is whole.
@@ -144,11 +158,11 @@ TEST_F(PromotionTest, BothFeedsAndAllThreeImagesArriveAndAreRecorded) {
     struct Image {
         const char* file;
         const char* pathKey;
-        const char* bytes;
+        std::string bytes;
     };
-    for (const Image& i : {Image{"exitImage.png", keys::exitImagePath, "EXIT-SHEET-BYTES"},
-                           Image{"adImage.png", keys::adImagePath, "FEATURED-BYTES"},
-                           Image{"newImage.png", keys::newImagePath, "NEW-SHEET-BYTES"}}) {
+    for (const Image& i : {Image{"exitImage.png", keys::exitImagePath, exitSheetPng()},
+                           Image{"adImage.png", keys::adImagePath, featuredPng()},
+                           Image{"newImage.png", keys::newImagePath, newSheetPng()}}) {
         EXPECT_EQ(stored(i.pathKey), inData(i.file));
         EXPECT_EQ(fileText(inData(i.file)), i.bytes) << i.file;
     }
@@ -252,7 +266,7 @@ TEST_F(PromotionTest, AnAnswerLongerThanAnyFeedIsABadFeed) {
         writeLaunchValues(LaunchReset::Policy);
         writeLaunchValues(LaunchReset::Splash);
         // The sheet downloads whole: a failed one would put the exit feed back to "NULL".
-        server.route("/exit.png", 200, "EXIT-SHEET-BYTES", "image/png");
+        server.route("/exit.png", 200, exitSheetPng(), "image/png");
         const std::string exitText = "<ids>a,b,c,d</ids><img>" + server.url("/exit.png") + "</img>";
         const std::string promoText = "p=on|q=on|useCase=3|load=4|show=2|apps=n1,n2,n3,n4|new=|f=com.f|img=";
         // Padded where the readers ignore it (before the ids, in the first field's name), so no value
@@ -296,7 +310,7 @@ TEST_F(PromotionTest, NoServerSetMeansNoRequestAndTheDefaultsAtOnce) {
 TEST_F(PromotionTest, AFeedIsKeptUpToAZeroByteAndBadTimingLeavesTheSettingAlone) {
     const std::string kept = "<ids>a,b,c,d</ids><img>" + server.url("/exit.png") + "</img>";
     server.route(kExitPath, 200, kept + std::string("\0hidden", 7));
-    server.route("/exit.png", 200, "EXIT-SHEET-BYTES", "image/png");
+    server.route("/exit.png", 200, exitSheetPng(), "image/png");
     server.route(kPromoPath, 200, "p=on|q=on|useCase=soon|load=|show=9");
     settings().setInt(keys::useCase, 2);
     settings().setInt(keys::load, 5);
@@ -325,13 +339,26 @@ TEST_F(PromotionTest, AnImageThatFailsLeavesNoFileAndForgetsOnlyItsOwnFeed) {
              return server.url("/exit.png");
          }},
         {"not http", [&] { return std::string("file://") + h.writableDir() + "/settings.json"; }},
+        // Whole answers of 200 that are no picture to keep: refused before they are stored.
+        {"an error page", [&] {
+             server.route("/exit.png", 200, "<html><body>502 Bad Gateway</body></html>", "text/html");
+             return server.url("/exit.png");
+         }},
+        {"a picture cut short", [&] {
+             server.route("/exit.png", 200, exitSheetPng().substr(0, exitSheetPng().size() / 2), "image/png");
+             return server.url("/exit.png");
+         }},
+        {"a picture larger than its panel needs", [&] {
+             server.route("/exit.png", 200, bilevelPng(4096, 2048), "image/png");
+             return server.url("/exit.png");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Promotion::shutdown();
         writeLaunchValues(LaunchReset::Splash);
         serveFeeds(c.exitImage(), server.url("/ad.png"), "");
-        server.route("/ad.png", 200, "FEATURED-BYTES", "image/png");
+        server.route("/ad.png", 200, featuredPng(), "image/png");
         Promotion::instance()->callForLinks();
         ASSERT_TRUE(runUntil([&] {
             return flag(keys::downloadAdImageComplete) && stored(keys::rulesExitMetaResponce) == "NULL" &&
@@ -342,30 +369,36 @@ TEST_F(PromotionTest, AnImageThatFailsLeavesNoFileAndForgetsOnlyItsOwnFeed) {
         EXPECT_TRUE(noTempFiles());
         // The featured image came in: its feed stays.
         EXPECT_EQ(stored(keys::rulesMetaResponce), promoFeed);
-        EXPECT_EQ(fileText(inData("adImage.png")), "FEATURED-BYTES");
+        EXPECT_EQ(fileText(inData("adImage.png")), featuredPng());
     }
 }
 
-// Images that download whole but declare more than the game can show are bad images where they are
-// shown: the exit panel is the plain one and the main menu's featured card does not come in.
+// Images that declare more than their panels show them at (three of 32 KB declaring 4096 x 2048 took
+// a launch from 70 MB to nearly 300) are refused as they arrive, each said once: never stored, they
+// are never decoded, the exit panel is the plain one and the main menu's featured card does not come.
 TEST_F(PromotionTest, OversizedImagesLeaveEveryPanelOnItsFallback) {
     h.launch();
     test::HostScreen* screen = test::showHostScreen(h);
     setPromotionServer(server.url(""));
     writeLaunchValues(LaunchReset::Splash);
-    const std::string huge = bilevelPng(8192, 8192);
+    const std::string huge = bilevelPng(4096, 2048);
     ASSERT_FALSE(huge.empty());
-    ASSERT_LT(huge.size(), 300u * 1024) << "well under the download cap";
+    ASSERT_LT(huge.size(), 64u * 1024) << "well under the download cap";
     serveFeeds(server.url("/exit.png"), server.url("/ad.png"), server.url("/new.png"));
     promoFeed = "p=off|q=off|useCase=3|load=4|show=2|apps=n1,n2,n3,n4|new=" + server.url("/new.png") +
                 "|f=com.f|img=" + server.url("/ad.png");
     server.route(kPromoPath, 200, promoFeed);
     for (const char* path : {"/exit.png", "/ad.png", "/new.png"}) server.route(path, 200, huge, "image/png");
     Promotion::instance()->callForLinks();
-    ASSERT_TRUE(runUntil([&] {
-        return flag(keys::downloadExitImageComplete) && flag(keys::downloadAdImageComplete) &&
-               flag(keys::downloadThumbImageComplete);
-    }));
+    ASSERT_TRUE(runUntil([&] { return Promotion::instance()->completionCount() >= 3; }));
+    for (const char* shown : {"800 x 800", "960 x 1280", "480 x 480"})
+        EXPECT_EQ(h.countLog("image download failed: a picture of 4096 x 2048, larger than the " + std::string(shown) +
+                             " it may be"),
+                  1u)
+            << shown;
+    for (const char* file : {"exitImage.png", "adImage.png", "newImage.png"}) EXPECT_FALSE(fs::exists(inData(file))) << file;
+    EXPECT_FALSE(flag(keys::downloadExitImageComplete) || flag(keys::downloadAdImageComplete) ||
+                 flag(keys::downloadThumbImageComplete));
     h.clearLog();
 
     exitMenu* exitPanel = exitMenu::createExitMenu(screen->menu, screen);
@@ -374,7 +407,6 @@ TEST_F(PromotionTest, OversizedImagesLeaveEveryPanelOnItsFallback) {
     ASSERT_TRUE(runUntil([&] { return exitPanel->isReady(); }));
     EXPECT_FALSE(exitPanel->isPromotional());
     EXPECT_NE(exitPanel->getButton("yes"), nullptr);
-    EXPECT_GE(h.countLog("media: bad image: " + inData("exitImage.png")), 1u);
 
     mainAd* menuPanel = mainAd::createmainAd(nullptr, screen);
     ASSERT_NE(menuPanel, nullptr);
@@ -391,8 +423,7 @@ TEST_F(PromotionTest, OversizedImagesLeaveEveryPanelOnItsFallback) {
     h.tap(test::centreOf(ad));
     h.advance(0.6);
     EXPECT_TRUE(h.platform().openedUrls.empty());
-    EXPECT_GE(h.countLog("media: bad image: " + inData("adImage.png")), 1u);
-    EXPECT_GE(h.countLog("media: bad image: " + inData("newImage.png")), 1u);
+    EXPECT_EQ(h.countLog("bad image"), 0u) << "nothing refused was ever read as a picture";
 }
 
 TEST_F(PromotionTest, AShutdownWithFeedsPendingDropsTheirAnswers) {
