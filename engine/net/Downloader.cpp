@@ -88,10 +88,12 @@ Downloader::Downloader() : book_(std::make_unique<Book>()), alive_(std::make_sha
         if (out.ok()) {
             if (success) success(unit.unit.srcUrl, unit.unit.storagePath, unit.unit.customId);
         } else {
-            logTagged("net", "download %s failed: %s", unit.unit.srcUrl.c_str(), out.error.c_str());
+            // Said here only when nobody listens: a listener says it in its own terms, once.
             ErrorCallback error = onError_;
             if (error)
                 error(DownloadError{codeFor(out.failure), out.error, unit.unit.customId, unit.unit.srcUrl});
+            else
+                logTagged("net", "download %s failed: %s", unit.unit.srcUrl.c_str(), out.error.c_str());
         }
         if (!*alive || !batchWhole) return;
         success = onSuccess_;

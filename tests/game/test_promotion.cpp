@@ -396,6 +396,7 @@ TEST_F(PromotionTest, OversizedImagesLeaveEveryPanelOnItsFallback) {
                              " it may be"),
                   1u)
             << shown;
+    EXPECT_EQ(h.countLog("a picture of 4096 x 2048"), 3u) << "each refusal said once, not by the downloader too";
     for (const char* file : {"exitImage.png", "adImage.png", "newImage.png"}) EXPECT_FALSE(fs::exists(inData(file))) << file;
     EXPECT_FALSE(flag(keys::downloadExitImageComplete) || flag(keys::downloadAdImageComplete) ||
                  flag(keys::downloadThumbImageComplete));
