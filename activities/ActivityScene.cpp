@@ -221,19 +221,30 @@ void ActivityScene::sparkleStop() {
 
 Vec2 ActivityScene::touchPoint(Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
 
-void ActivityScene::handOverToFollowing() {
-    const screens::Screen* following = screens::following(row_.screen);
-    if (!following || !following->create) {
+void ActivityScene::activityDone() {
+    const screens::Screen& self = screens::find(row_.screen);
+    if (const screens::Screen* following = screens::following(row_.screen)) {
+        handOverTo(*following);
+    } else if (screens::firstOfLevel(self.level + 1)) {
+        showLevelUp();
+    } else {
+        // The last level has no panel: its day ends with a photo.
+        shakeNodeEase(cameraItem, 10, 0, 0.3f);
+    }
+}
+
+void ActivityScene::handOverTo(const screens::Screen& following) {
+    if (!following.create) {
         logTagged("activity", "the screen after %s is not built yet", screens::find(row_.screen).className);
         return;
     }
     Music::stopAllEffect();
     // Before the next screen is built, so its own listeners are untouched.
     EventDispatcher::instance().removeAllEventListeners();
-    runWithInterScene(screens::create(following));
+    runWithInterScene(screens::create(&following));
 }
 
-void ActivityScene::finishLevel() {
+void ActivityScene::showLevelUp() {
     if (burst) burst->resetSystem();
     if (LevelUp* panel = LevelUp::createLevelUp(menu, this, getLevel())) {
         addChild(panel, kLevelUpZ);

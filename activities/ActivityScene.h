@@ -42,7 +42,6 @@ struct ActivityRow {
     std::optional<tl::Vec2> next;  // none: no next button (the park)
     std::optional<tl::Vec2> camera = std::nullopt;  // the photo button, between next and sound: `forwardButtonTapped`
     int menuZ = 6;
-    bool levelUpPanel = false; // ends its level with the level-up panel; otherwise it hands over
     const char* menuSound = "sounds/selection.mp3";
     // Leaving stops only the pressed item, so the screen's timers run on until it is destroyed.
     bool leaveKeepsTimers = false;
@@ -129,11 +128,11 @@ protected:
     void sparkleStop();
     // The touch in the layer's own space.
     tl::Vec2 touchPoint(tl::Touch* touch) const;
-    // Inside a level: the screen after this one in the table, with no sound left over and no input to
-    // the old one.
-    void handOverToFollowing();
-    // The end of a level: a burst and the level-up panel over the screen.
-    void finishLevel();
+    // The screen's activity is over, and the table says what comes of it: the screen after this one
+    // in its level; at the end of a level with another after it, a burst and the level-up panel; at
+    // the end of the last level, the camera asks for the day's photo. Every screen whose activity
+    // ends calls this and nothing else, so a screen put into a level is reached and ends it.
+    void activityDone();
 
     tl::Menu* menu = nullptr;  // not owned: all in this layer's tree
     tl::MenuItemImage* homeItem = nullptr;
@@ -145,6 +144,10 @@ protected:
     tl::ParticleSystem* fingerSparkle = nullptr;
 
 private:
+    // With no sound left over and no input to the old screen.
+    void handOverTo(const screens::Screen& following);
+    void showLevelUp();
+
     ActivityRow row_;
 };
 

@@ -209,7 +209,7 @@ void DriveScene::letPrincessOut() {
     if (smoke) smoke->resetSystem();
     Music::playEffect(kCarRun, true);
     car->runAction(EaseExponentialInOut::create(MoveBy::create(kCarRoll, {900, 0})));
-    auto go = [this] { handOverToFollowing(); };
+    auto go = [this] { activityDone(); };
     if (!drive_->pullAwaySound) {
         runSteps(this, {{2, go}});
         return;

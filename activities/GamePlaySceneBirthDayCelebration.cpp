@@ -20,7 +20,7 @@ namespace {
 
 const ActivityRow kRow{
     .screen = ScreenId::GamePlaySceneBirthDayCelebration, .physics = true, .interstitial = true,
-    .home = {80, 104}, .sound = {200, 110}, .next = Vec2{550, 104}, .menuZ = 6, .levelUpPanel = true,
+    .home = {80, 104}, .sound = {200, 110}, .next = Vec2{550, 104}, .menuZ = 6,
 };
 
 constexpr Vec2 kLinePositions[3] = {{345.9f, 136.76f}, {373.01f, 89.94f}, {339.74f, 49.28f}};
@@ -174,7 +174,7 @@ void GamePlaySceneBirthDayCelebration::dance() {
          }},
         {2, [this] {
              if (book) book->setScale(0);
-             finishLevel();
+             activityDone();
          }},
     });
 }

@@ -16,7 +16,7 @@ namespace {
 
 const ActivityRow kRow{
     .screen = ScreenId::GamePlaySceneCakeMaking, .physics = true, .interstitial = false,
-    .home = {80, 860}, .sound = {140, 860}, .next = Vec2{550, 860}, .menuZ = 6, .levelUpPanel = true,
+    .home = {80, 860}, .sound = {140, 860}, .next = Vec2{550, 860}, .menuZ = 6,
 };
 
 constexpr Vec2 kHandStart{550, 220};
@@ -297,7 +297,7 @@ std::vector<Step> GamePlaySceneCakeMaking::decorationSequence() {
         {0.5f, [this] { play(bookTimeline, "BookComplete"); }},
         {2, [this] {
              if (book) book->setScale(0);
-             finishLevel();
+             activityDone();
          }},
     };
 }

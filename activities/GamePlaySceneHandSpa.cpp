@@ -15,7 +15,7 @@ namespace {
 
 const ActivityRow kRow{
     .screen = ScreenId::GamePlaySceneHandSpa, .physics = true, .interstitial = true,
-    .home = {80, 860}, .sound = {160, 860}, .next = Vec2{550, 860}, .menuZ = 6, .levelUpPanel = true,
+    .home = {80, 860}, .sound = {160, 860}, .next = Vec2{550, 860}, .menuZ = 6,
 };
 
 constexpr const char* kSceneFile = "HandSpa.csb";
@@ -410,7 +410,7 @@ void GamePlaySceneHandSpa::ending() {
                        {0.5f, [this] { if (bookTimeline) bookTimeline->play("BookComplete", false); }},
                        {2, [this] {
                             if (book) book->setScale(0);
-                            finishLevel();
+                            activityDone();
                         }},
                    });
 }

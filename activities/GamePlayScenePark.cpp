@@ -23,7 +23,7 @@ namespace {
 const ActivityRow kRow{
     .screen = ScreenId::GamePlayScenePark, .physics = true, .interstitial = true,
     .home = {80, 840}, .sound = {160, 840}, .next = std::nullopt, .camera = Vec2{550, 840}, .menuZ = 6,
-    .levelUpPanel = false, .menuSound = "sounds/parkitemsel.mp3",
+    .menuSound = "sounds/parkitemsel.mp3",
 };
 
 constexpr const char* kTapSound = "sounds/parkitemsel.mp3";
@@ -323,8 +323,8 @@ void GamePlayScenePark::ringBoxTapped() {
         {2, [this] {
              if (book) book->setScale(0);
              if (burst) burst->resetSystem();
-             // The day is done: the camera asks for a photo.
-             shakeNodeEase(cameraItem, 10, 0, 0.3f);
+             // The day is done.
+             activityDone();
          }},
     });
 }

@@ -17,7 +17,7 @@ namespace {
 
 const ActivityRow kRow{
     .screen = ScreenId::GamePlayScenePlaying, .physics = true, .interstitial = true,
-    .home = {80, 104}, .sound = {200, 104}, .next = Vec2{550, 104}, .menuZ = 6, .levelUpPanel = true,
+    .home = {80, 104}, .sound = {200, 104}, .next = Vec2{550, 104}, .menuZ = 6,
 };
 
 constexpr Vec2 kBoyLinePositions[4] = {{365.3f, 149.3f}, {375.3f, 112}, {350, 85.3f}, {344, 52.7f}};
@@ -203,7 +203,7 @@ void GamePlayScenePlaying::dressSequence(int k) {
     };
     auto next = [this, k] {
         if (k == 3) {
-            finishLevel();
+            activityDone();
             return;
         }
         if (dressLines[k - 1]) dressLines[k - 1]->setPercentage(0);

@@ -15,7 +15,7 @@ namespace {
 
 const ActivityRow kRow{
     .screen = ScreenId::GamePlaySceneRoyalBath, .physics = true, .interstitial = true,
-    .home = {80, 840}, .sound = {80, 740}, .next = Vec2{80, 640}, .menuZ = 6, .levelUpPanel = true,
+    .home = {80, 840}, .sound = {80, 740}, .next = Vec2{80, 640}, .menuZ = 6,
 };
 
 constexpr const char* kSceneFile = "RoyalBath.csb";
@@ -244,7 +244,7 @@ void GamePlaySceneRoyalBath::ending() {
                        {0.5f, [this] { if (bookTimeline) bookTimeline->play("BookComplete", false); }},
                        {2, [this] {
                             if (book) book->setScale(0);
-                            finishLevel();
+                            activityDone();
                         }},
                    });
 }

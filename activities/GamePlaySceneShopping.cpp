@@ -262,7 +262,7 @@ void GamePlaySceneShopping::afterDrop(int index) {
                                {4, [this] { girlOut(); }},
                                {0.5f, [this] {
                                     if (burst) burst->resetSystem();
-                                    handOverToFollowing();
+                                    activityDone();
                                 }},
                            });
             break;

@@ -15,7 +15,7 @@ namespace {
 
 const ActivityRow kRow{
     .screen = ScreenId::GamePlaySceneSpa, .physics = true, .interstitial = false,
-    .home = {60, 860}, .sound = {60, 790}, .next = Vec2{60, 720}, .menuZ = 1, .levelUpPanel = true,
+    .home = {60, 860}, .sound = {60, 790}, .next = Vec2{60, 720}, .menuZ = 1,
 };
 
 constexpr const char* kSceneFile = "Spa.csb";
@@ -255,7 +255,7 @@ void GamePlaySceneSpa::removeDarkSpot(int k) {
                        {0.5f, [this] { if (bookTimeline) bookTimeline->play("BookComplete", false); }},
                        {2, [this] {
                             if (book) book->setScale(0);
-                            finishLevel();
+                            activityDone();
                         }},
                    });
 }

@@ -368,11 +368,9 @@ void Timeline::startWithTarget(Node* target) {
     bindings_.clear();
     for (size_t i = 0; i < data_->tracks.size(); ++i) {
         const Track& track = data_->tracks[i];
+        // A track whose node is gone is said once by the lookup ("missing node: ...") and left out.
         Node* node = findByPath(target, track.path);
-        if (!node) {
-            logTagged("editor", "timeline: no node %s in %s", track.path.c_str(), file_.c_str());
-            continue;
-        }
+        if (!node) continue;
         if (track.property == Property::Image && !dynamic_cast<Sprite*>(node)) {
             logTagged("editor", "timeline: node %s in %s is not a sprite", track.path.c_str(), file_.c_str());
             continue;

@@ -561,6 +561,8 @@ int main(int argc, char** argv) {
         }
         if (auto at = line.find("missing asset: "); at != std::string_view::npos)
             trace.event("missing-asset", {{"file", std::string(line.substr(at + 15))}});
+        if (auto at = line.find("missing node: "); at != std::string_view::npos)
+            trace.event("missing-node", {{"node", std::string(line.substr(at + 14))}});
     });
 
     const uint64_t seed = opt.seeded ? opt.seed : clockSeed();

@@ -68,4 +68,5 @@ all_found() {
   local trace=$1 what=${2:-}
   if grep -q '"event":"unmatched"' "$trace"; then fail "${what}a tap found nothing to tap: $(grep unmatched "$trace")"; fi
   if grep -q '"event":"missing-asset"' "$trace"; then fail "${what}a missing asset: $(grep missing-asset "$trace")"; fi
+  if grep -q '"event":"missing-node"' "$trace"; then fail "${what}a missing node: $(grep missing-node "$trace")"; fi
 }

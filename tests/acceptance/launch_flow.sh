@@ -22,6 +22,7 @@ order=$(grep -o '"event":"scene","class":"[A-Za-z]*"' "$work/flow.jsonl" | sed '
 [ "$order" = "Policy Splash MainMenu GamePlaySceneSelection GamePlayScenePlaying " ] || fail "screens in order: $order"
 grep -q '"event":"bridge-out".*loadAdMobBanner' "$work/flow.jsonl" || fail "play did not ask for the banner"
 grep -q '"event":"missing-asset"' "$work/flow.jsonl" && fail "a missing asset"
+grep -q '"event":"missing-node"' "$work/flow.jsonl" && fail "a missing node"
 [ -s "$work/level1.png" ] || fail "no screenshot of level 1"
 
 # With the sample promotion server.

@@ -20,7 +20,7 @@ import json, sys
 
 events = [json.loads(line) for line in open(sys.argv[1])]
 problems = []
-if any(e["event"] in ("unmatched", "missing-asset") for e in events):
+if any(e["event"] in ("unmatched", "missing-asset", "missing-node") for e in events):
     problems.append("a selector or an asset missing")
 scenes = [e["class"] for e in events if e["event"] == "scene"]
 expected = ["GamePlaySceneSelection", "GamePlaySceneGoingShop", "GamePlaySceneSelection",

@@ -14,6 +14,7 @@ fail() { echo "FAIL: $*"; for f in "$work"/*.jsonl "$work"/*.err; do [ -f "$f" ]
   --trace "$work/gate.jsonl" --shots "$work" 2>"$work/gate.err" || fail "the run did not end well"
 grep -q '"event":"unmatched"' "$work/gate.jsonl" && fail "a key of the gate was not found"
 grep -q '"event":"missing-asset"' "$work/gate.jsonl" && fail "a missing asset"
+grep -q '"event":"missing-node"' "$work/gate.jsonl" && fail "a missing node"
 for shot in gate two-of-three; do [ -s "$work/$shot.png" ] || fail "no shot $shot.png"; done
 python3 -B - "$work/gate.jsonl" <<'PY' || fail "the trace disagrees with a gate closed, then passed (see above)"
 import json, sys

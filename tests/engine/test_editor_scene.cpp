@@ -123,14 +123,46 @@ TEST_F(EditorSceneTest, NestedFilesKeepTheirNameAndTakeTheOuterPlacement) {
     EXPECT_EQ(seekNodeByName(outer, "lips"), findByPath(outer, "body/head/lips"));
     EXPECT_EQ(findBone(room, "room"), room);
     for (const char* bad : {"girl/body/nose", "girl//body", "/girl", "girl/", "nobody"})
-        EXPECT_EQ(findByPath(room, bad), nullptr) << bad;
-    EXPECT_EQ(findBone(room, "nose"), nullptr);
+        EXPECT_EQ(findByPathIfAny(room, bad), nullptr) << bad;
+    EXPECT_EQ(findBoneIfAny(room, "nose"), nullptr);
     EXPECT_EQ(findBone(nullptr, "lips"), nullptr);
 
     // Scripted runs aim at a whole file: the visible instance wins over the hidden one.
     EXPECT_EQ(editorFileOf(outer), "girl.csb");
     EXPECT_EQ(findTarget(scene, "girl.csb"), inner);
     EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
+// A screen counts on the nodes it looks up: one that is not there (renamed in the editor file, say) is
+// said once, by file and path, so a scripted run can fail on it; a lookup for what may rightly be
+// absent says nothing.
+TEST_F(EditorSceneTest, AMissingNodeIsSaidOnceByItsFileAndPath) {
+    putScene("girl.csb", R"({"type": "node", "children": [
+        {"type": "node", "name": "body", "children": [{"type": "node", "name": "head"}]}]})");
+    Node* girl = loadScene("girl.csb");
+    ASSERT_NE(girl, nullptr);
+    scene->addChild(girl);
+    Node* head = findByPath(girl, "body/head");
+    ASSERT_NE(head, nullptr);
+
+    EXPECT_EQ(findByPath(girl, "body/head/nose"), nullptr);
+    EXPECT_EQ(findByPath(girl, "body/head/nose"), nullptr);
+    EXPECT_EQ(findBone(girl, "tail"), nullptr);
+    EXPECT_EQ(findBone(head, "ear"), nullptr);
+    EXPECT_EQ(seekNodeByName(head, "ear"), nullptr);
+    EXPECT_EQ(findByPathIfAny(girl, "hat"), nullptr);
+    EXPECT_EQ(findBoneIfAny(girl, "hat"), nullptr);
+    EXPECT_EQ(findByPath(nullptr, "hat"), nullptr) << "nothing to look in: the missing root is said where it is made";
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "editor: missing node: body/head/nose in girl.csb",
+                         "editor: missing node: tail in girl.csb",
+                         "editor: missing node: ear in girl.csb (under body/head)",
+                     }));
+
+    lines.clear();
+    forgetMissingNodes();
+    EXPECT_EQ(findByPath(girl, "body/head/nose"), nullptr);
+    EXPECT_EQ(lines, (std::vector<std::string>{"editor: missing node: body/head/nose in girl.csb"}));
 }
 
 // Files read a moment ago are not parsed again, yet a file rewritten since (here at once, to the same

@@ -334,7 +334,7 @@ TEST_F(TimelineTest, UnknownNodesAndAnimationsAreLoggedAndLeftOut) {
     ASSERT_NE(wiggle, nullptr);
     scene->addChild(root);
     root->runAction(wiggle);
-    EXPECT_EQ(lines, (std::vector<std::string>{"editor: timeline: no node body/nose in nose.csb",
+    EXPECT_EQ(lines, (std::vector<std::string>{"editor: missing node: body/nose in nose.csb",
                                                "editor: timeline: node body in nose.csb is not a sprite"}));
     lines.clear();
     EXPECT_FALSE(wiggle->play("dance", true));

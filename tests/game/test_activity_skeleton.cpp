@@ -304,19 +304,21 @@ TEST(ActivitySkeletonTableTest, EveryActivityScreenHasItsRow) {
     EXPECT_EQ(rows, activities);
 }
 
-// The skeleton's end of a level, as a screen calls it when its activity is done.
-struct LevelEnd : ActivityScene {
-    using ActivityScene::finishLevel;
+// The skeleton's end of an activity, as a screen calls it when its activity is done.
+struct ActivityEnd : ActivityScene {
+    using ActivityScene::activityDone;
 };
 
-TEST(ActivityLevelEndTest, ABurstAndTheLevelUpPanelOverTheScreen) {
+void endActivity(ActivityScene* screen) { (screen->*&ActivityEnd::activityDone)(); }
+
+TEST(ActivityEndTest, AtTheEndOfALevelABurstAndTheLevelUpPanelOverTheScreen) {
     test::Harness h;
     h.launch();
     h.show(screens::create(ScreenId::GamePlaySceneCakeMaking));
     auto* screen = h.runningLayer<ActivityScene>();
     ASSERT_NE(screen, nullptr);
     ASSERT_FALSE(screen->getBurst()->isActive());
-    (screen->*&LevelEnd::finishLevel)();
+    endActivity(screen);
     EXPECT_TRUE(screen->getBurst()->isActive());
     LevelUp* panel = nullptr;
     for (Node* child : screen->getChildren())
@@ -327,6 +329,35 @@ TEST(ActivityLevelEndTest, ABurstAndTheLevelUpPanelOverTheScreen) {
     EXPECT_TRUE(panel->isReady()) << "played in";
     EXPECT_FALSE(screen->getMenu()->isVisible());
     EXPECT_FALSE(screen->getMenu()->isEnabled());
+}
+
+TEST(ActivityEndTest, InsideALevelTheNextScreenOfTheLevelWithNoSoundLeftOver) {
+    test::Harness h;
+    h.launch();
+    h.show(screens::create(ScreenId::GamePlaySceneGoingShop));
+    auto* screen = h.runningLayer<ActivityScene>();
+    ASSERT_NE(screen, nullptr);
+    h.audio().clear();
+    endActivity(screen);
+    ASSERT_FALSE(h.audio().events().empty());
+    EXPECT_EQ(h.audio().events().front().kind, RecordingAudio::Kind::StopAllEffects);
+    h.advance(0.5);  // the fade
+    EXPECT_EQ(h.runningScreenName(), "GamePlaySceneGivingDressSize");
+}
+
+TEST(ActivityEndTest, AtTheEndOfTheLastLevelTheCameraAsksForAPhotoAndNoPanelComes) {
+    test::Harness h;
+    h.launch();
+    h.show(screens::create(ScreenId::GamePlayScenePark));
+    auto* screen = h.runningLayer<ActivityScene>();
+    ASSERT_NE(screen, nullptr);
+    const Vec2 camera = screen->getCameraItem()->getPosition();
+    endActivity(screen);
+    h.advance(0.3);  // the first shake: 10 to the right in 0.3 s
+    EXPECT_NEAR(screen->getCameraItem()->getPosition().x, camera.x + 10, 1);
+    EXPECT_FLOAT_EQ(screen->getCameraItem()->getPosition().y, camera.y);
+    for (Node* child : screen->getChildren()) EXPECT_EQ(dynamic_cast<LevelUp*>(child), nullptr);
+    EXPECT_EQ(h.runningScreenName(), "GamePlayScenePark");
 }
 
 // Over many lines each of the six is heard.

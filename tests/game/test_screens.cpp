@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "activities/ActivityScene.h"
 #include "common/Screens.h"
@@ -21,8 +22,12 @@ TEST(ScreenTableTest, EveryScreenInTheGameBuildsAsTheClassItNamesWithNothingMiss
         h.show(screens::create(s.id));
         EXPECT_EQ(h.runningScreenName(), s.className);
         h.advance(0.5);
-        EXPECT_EQ(h.countLog("missing asset"), 0u);
-        EXPECT_EQ(h.countLog("bad image"), 0u);
+        // Named by file and node, so a new screen's missing art says what to draw or rename.
+        std::vector<std::string> missing;
+        for (const std::string& line : h.logLines())
+            for (const char* what : {"missing asset", "bad image", "bad scene", "missing node"})
+                if (line.find(what) != std::string::npos) missing.push_back(line);
+        EXPECT_EQ(missing, std::vector<std::string>{});
         // An activity's row names its own entry, so its level and hand-overs are the table's.
         if (auto* activity = h.runningLayer<ActivityScene>()) {
             EXPECT_EQ(activity->getRow().screen, s.id);

@@ -1,19 +1,29 @@
 // Every wire between the screens, walked from the one screen table with the real screens: the level
-// map's ten buttons, the last level without a next button, the hand-overs inside a level (each one
-// played to its end by the test of its screen), and the three buttons of every level-up panel. A
-// screen joins these walks as soon as its row has a factory.
+// map's ten buttons, the last level without a next button, every level played by its script through
+// its hand-overs to its ending, and the three buttons of every level-up panel. A screen joins these
+// walks as soon as its row has a factory.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "activities/ActivityScene.h"
 #include "activities/LevelUp.h"
+#include "activities/WardrobeScene.h"
+#include "bridge/NativeEntry.h"
 #include "common/Screens.h"
+#include "engine/core/Random.h"
 #include "engine/editor/NodeLookup.h"
+#include "engine/nodes/Menu.h"
 #include "frontend/GamePlaySceneSelection.h"
+#include "platform/desktop/Script.h"
+#include "platform/desktop/ScriptRunner.h"
+#include "platform/desktop/Trace.h"
 #include "support/Harness.h"
 #include "support/ScreenChecks.h"
 
@@ -71,56 +81,119 @@ TEST(NextWireTest, TheLastLevelsScreensHaveNoNextButton) {
     if (built == 0) GTEST_SKIP() << "the last level is not in the game yet";
 }
 
-// The test that plays each screen that hands over to the next one inside its level to its end and
-// checks that it arrives at `following`.
-struct HandOverProof {
-    ScreenId from;
-    const char* test;  // as gtest names it: Suite.Test, or Prefix/Suite.Test/Param
+// How each level ends, as the game is meant to: the last screen of levels 1, 3, 4, 5, 6 and 9 puts up
+// the level-up panel; levels 2, 7 and 8 end on a wardrobe, whose child decides when she is done; the
+// park's day ends with the camera asking for a photo.
+enum class Ending { Panel, Wardrobe, Camera };
+
+struct LevelPlay {
+    int level;
+    const char* script;  // the level's acceptance script, played from the level map
+    Ending ending;
 };
 
-const HandOverProof kHandOverProofs[] = {
-    {ScreenId::GamePlaySceneGoingShop,
-     "Drives/DriveTest.TheDriveTakesFiveSecondsAndTheSecondTapLetsThePrincessOut/GamePlaySceneGoingShop"},
-    {ScreenId::GamePlaySceneGoingForCakeShop,
-     "Drives/DriveTest.TheDriveTakesFiveSecondsAndTheSecondTapLetsThePrincessOut/GamePlaySceneGoingForCakeShop"},
-    {ScreenId::GamePlaySceneShopping, "ShoppingTest.AllSixGoodsInTheTrolleyLeadToCakeMaking"},
-    {ScreenId::GamePlaySceneGoingForSpa,
-     "Drives/DriveTest.TheDriveTakesFiveSecondsAndTheSecondTapLetsThePrincessOut/GamePlaySceneGoingForSpa"},
+const LevelPlay kLevelPlays[] = {
+    {1, "level-one.txt", Ending::Panel},     {2, "level-two.txt", Ending::Wardrobe},
+    {3, "level-three.txt", Ending::Panel},   {4, "level-four.txt", Ending::Panel},
+    {5, "level-five.txt", Ending::Panel},    {6, "level-six.txt", Ending::Panel},
+    {7, "level-seven.txt", Ending::Wardrobe}, {8, "level-eight.txt", Ending::Wardrobe},
+    {9, "level-nine.txt", Ending::Panel},    {10, "level-ten.txt", Ending::Camera},
 };
 
-// The test is in this program (whatever this run's filter picked).
-bool isATest(const std::string& fullName) {
-    const ::testing::UnitTest& all = *::testing::UnitTest::GetInstance();
-    for (int i = 0; i < all.total_test_suite_count(); ++i) {
-        const ::testing::TestSuite& suite = *all.GetTestSuite(i);
-        for (int j = 0; j < suite.total_test_count(); ++j)
-            if (fullName == std::string(suite.name()) + "." + suite.GetTestInfo(j)->name()) return true;
+// What a level's play went through: its screens in the order they ran, and whether its last screen
+// ended as the level should.
+struct LevelWalk {
+    std::vector<std::string> screens;
+    bool ended = false;
+    std::string trace;  // the runner's own lines, for a selector that found nothing
+};
+
+bool endedAs(Ending ending, ActivityScene* screen, int level) {
+    switch (ending) {
+        case Ending::Panel: {
+            LevelUp* panel = levelUpPanelOf(screen);
+            return panel && panel->getLevel() == level;
+        }
+        case Ending::Camera:
+            return screen->getCameraItem() && screen->getCameraItem()->getNumberOfRunningActions() > 0;
+        case Ending::Wardrobe:
+            return dynamic_cast<WardrobeScene*>(screen) != nullptr;
     }
     return false;
 }
 
-TEST(HandOverWireTest, EveryHandOverInsideALevelIsPlayedToItsEndBySomeTest) {
-    int handOvers = 0;
-    for (const screens::Screen& s : screens::all()) {
-        SCOPED_TRACE(s.className);
-        const screens::Screen* following = screens::following(s.id);
-        const auto* proof = std::find_if(std::begin(kHandOverProofs), std::end(kHandOverProofs),
-                                         [&](const HandOverProof& p) { return p.from == s.id; });
-        const bool proved = proof != std::end(kHandOverProofs);
-        if (!following) {
-            EXPECT_FALSE(proved) << "ends its level, yet a test is said to play its hand-over";
-            continue;
+// Plays the script as the headless program does with the ads off (every interstitial over as soon as
+// it is asked to show), frame by frame, and watches the screens of the level.
+LevelWalk walkLevel(const LevelPlay& play) {
+    const std::string path = std::string(TESSALOO_SCRIPTS_DIR) + "/" + play.script;
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<desktop::ScriptError> errors;
+    std::vector<desktop::ScriptLine> lines = desktop::parseScript(text.str(), errors, desktop::scriptsBeside(path));
+    EXPECT_TRUE(errors.empty()) << path << " line " << (errors.empty() ? 0 : errors[0].lineNumber);
+    EXPECT_FALSE(lines.empty()) << path;
+
+    LevelWalk walk;
+    Random::seedAll(static_cast<uint64_t>(play.level));
+    test::Harness h;
+    h.launch();
+    h.show(screens::create(ScreenId::GamePlaySceneSelection));
+    const std::string tracePath = h.writableDir() + "/trace.jsonl";
+    {
+        desktop::Trace trace(tracePath);
+        desktop::ScriptRunner runner(std::move(lines), trace, h.writableDir(), [](const std::string&) { return true; });
+        size_t messagesSeen = 0;
+        for (long frame = 0; !runner.finished() && frame < 200 * 60; ++frame) {
+            for (; messagesSeen < h.platform().sentMessages.size(); ++messagesSeen)
+                if (h.platform().sentMessages[messagesSeen].find("\"loadAdMobInterstitial\"") != std::string::npos)
+                    tessaloo_bridge_receive(R"({"calling_method_name":"onCloseReturn"})");
+            if (!runner.runDue(frame)) break;
+            h.step();
+            const std::string name = h.runningScreenName();
+            const screens::Screen* screen = screens::find(name);
+            if (!screen || screen->level != play.level) continue;
+            if (walk.screens.empty() || walk.screens.back() != name) walk.screens.push_back(name);
+            auto* layer = h.runningLayer<ActivityScene>();
+            if (layer && !screens::following(screen->id) && endedAs(play.ending, layer, play.level)) walk.ended = true;
         }
-        ++handOvers;
-        ASSERT_TRUE(proved) << "hands over to " << following->className << ", and no test plays it";
-        EXPECT_TRUE(isATest(proof->test)) << proof->test;
     }
-    EXPECT_EQ(handOvers, static_cast<int>(std::size(kHandOverProofs)));
+    std::ifstream traced(tracePath);
+    for (std::string line; std::getline(traced, line);)
+        if (line.find("\"unmatched\"") != std::string::npos) walk.trace += line + "\n";
+    return walk;
 }
 
-// The skeleton's end of a level, as the screen itself calls it when its activity is done.
-struct LevelEnd : ActivityScene {
-    using ActivityScene::finishLevel;
+class LevelPlayWireTest : public ::testing::TestWithParam<LevelPlay> {};
+
+// Each level's script plays it from the level map: every screen of the level in the table comes up in
+// the table's order, each handing over to the next by itself, and the last ends the level as it should.
+// A screen put into a level is then reached, and a level whose last screen never ends fails here.
+TEST_P(LevelPlayWireTest, EveryScreenOfTheLevelIsPlayedAndTheLastEndsIt) {
+    const LevelPlay& play = GetParam();
+    std::vector<std::string> inTable;
+    for (const screens::Screen& s : screens::all())
+        if (s.level == play.level) inTable.push_back(s.className);
+    const LevelWalk walk = walkLevel(play);
+    EXPECT_EQ(walk.trace, "") << "a step of the script found nothing to tap";
+    EXPECT_EQ(walk.screens, inTable);
+    EXPECT_TRUE(walk.ended) << "the level's last screen, " << inTable.back() << ", did not end the level";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelPlayWireTest, ::testing::ValuesIn(kLevelPlays),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+TEST(LevelPlayWireTest, EveryLevelIsPlayed) {
+    std::set<int> played, levels;
+    for (const LevelPlay& p : kLevelPlays) played.insert(p.level);
+    for (const screens::Screen& s : screens::all())
+        if (s.level > 0) levels.insert(s.level);
+    EXPECT_EQ(played, levels);
+}
+
+// The skeleton's end of an activity, as the screen itself calls it when its activity is done.
+struct ActivityEnd : ActivityScene {
+    using ActivityScene::activityDone;
 };
 
 TEST(LevelUpWireTest, EveryPanelGoesHomeReplaysItsLevelOrStartsTheNext) {
@@ -143,10 +216,12 @@ TEST(LevelUpWireTest, EveryPanelGoesHomeReplaysItsLevelOrStartsTheNext) {
             h.show(screens::create(&s));
             auto* screen = h.runningLayer<ActivityScene>();
             ASSERT_NE(screen, nullptr);
-            if (!screen->getRow().levelUpPanel) break;
-            EXPECT_EQ(screens::following(s.id), nullptr) << "a panel ends the level: nothing may follow it";
+            const auto play = std::find_if(std::begin(kLevelPlays), std::end(kLevelPlays),
+                                           [&](const LevelPlay& p) { return p.level == s.level; });
+            ASSERT_NE(play, std::end(kLevelPlays));
+            if (play->ending != Ending::Panel || screens::following(s.id)) break;
             levelsWithAPanel.insert(s.level);
-            (screen->*&LevelEnd::finishLevel)();
+            (screen->*&ActivityEnd::activityDone)();
             LevelUp* panel = levelUpPanelOf(screen);
             ASSERT_NE(panel, nullptr);
             EXPECT_EQ(panel->getLevel(), s.level);

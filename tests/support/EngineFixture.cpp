@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/editor/NodeLookup.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/media/SpriteFrameCache.h"
@@ -33,6 +34,7 @@ void EngineFixture::TearDown() {
     Director::getInstance()->reset();
     TextureCache::instance().removeAllTextures();
     TextureCache::instance().forgetFailures();
+    forgetMissingNodes();
     SpriteFrameCache::instance().removeSpriteFrames();
     FileUtils::instance().reset();
     setLogSink(std::move(oldSink_));

@@ -8,6 +8,7 @@
 
 #include "app/GameApp.h"
 #include "common/Servers.h"
+#include "engine/editor/NodeLookup.h"
 #include "engine/net/HttpClient.h"
 #include "promotion/Promotion.h"
 #include "engine/core/Application.h"
@@ -53,6 +54,7 @@ Harness::Harness() : dir_(tmp_.path()), log_(std::make_shared<LogCapture>()) {
     });
     FileUtils::instance().reset();
     TextureCache::instance().forgetFailures();
+    forgetMissingNodes();
     FileUtils::instance().setDefaultResourceRoot(TESSALOO_TEST_ASSETS);
     FileUtils::instance().setWritablePath(dir_);
     Settings::instance().resetForTests();

@@ -523,8 +523,8 @@ test("the whole game plays in the page by the desktop's script, every screen lik
   const expected = fs.readFileSync(path.join(acceptance, "whole-game-screens.txt"), "utf8").split("\n")
     .filter((l) => l && !l.startsWith("#"));
   assert.deepEqual(order, expected);
-  const missing = page.log.filter((l) => /missing asset|page error/.test(l));
-  assert.deepEqual(missing, [], "no missing asset or page error");
+  const missing = page.log.filter((l) => /missing asset|missing node|page error/.test(l));
+  assert.deepEqual(missing, [], "no missing asset, missing node or page error");
   execFileSync("/usr/bin/python3", ["-B", path.join(acceptance, "golden.py"), "check", shots,
     path.join(acceptance, "golden/screens.txt"), path.join(out, "whole-game-failures")], { stdio: "inherit" });
 
