@@ -69,10 +69,9 @@ import math
 from PIL import Image, ImageChops, ImageFilter
 
 from lib import editor_scene as es
-from lib.draw import INK, WHITE, Canvas, star_points
-from lib.draw import save_png as _save_png
+from lib.colour import GOLD, mix, shade
+from lib.draw import INK, WHITE, Canvas, save_png as _save_png, star_points
 from lib.output import GeneratorError
-from screens.shared import GOLD
 
 FPS = 60
 GIRL_SCENE = "scenes/girl.csb"
@@ -106,14 +105,6 @@ TROUSERS = (52, 54, 100)
 TROUSERS_DARK = (38, 40, 78)
 BOOT = (92, 52, 34)
 BOW_TIE = (236, 60, 110)
-
-
-def mix(a, b, t):
-    return tuple(int(round(x + (y - x) * t)) for x, y in zip(a[:3], b[:3]))
-
-
-def shade(colour, factor):
-    return tuple(max(0, min(255, int(round(c * factor)))) for c in colour[:3])
 
 
 def save_png(out, rel, image):

@@ -23,11 +23,11 @@ import math
 from PIL import Image, ImageDraw
 
 from lib import sound, spoken
+from lib.colour import CREAM, GOLD, mix, shade
 from lib.draw import INK, WHITE, Canvas, outlined, save_png, star_points
 from lib.output import GeneratorError
 from lib.sound import Note, note_freq
 from screens import characters as girl
-from screens.shared import CREAM, GOLD
 
 SCREEN = (640, 960)
 PANEL_SIZE = (180, 490)
@@ -69,14 +69,6 @@ CATEGORY_COLOURS = {
     3: (250, 150, 30),   # purses: orange
     4: (56, 180, 110),   # shoes: green
 }
-
-
-def shade(colour, factor):
-    return tuple(max(0, min(255, int(round(c * factor)))) for c in colour[:3])
-
-
-def mix(a, b, t):
-    return tuple(int(round(x + (y - x) * t)) for x, y in zip(a[:3], b[:3]))
 
 
 def stamp(base, image, x, y):

@@ -25,11 +25,13 @@ fades the layers itself.
 import math
 import random
 
-from lib import editor_scene as es
-from lib import sound
+from lib import editor_scene as es, sound
+from lib.buttons import Grid
+from lib.colour import GOLD, NAIL, SKIN, shade
 from lib.draw import INK, WHITE, Canvas, outlined, save_png
-from screens.shared import GOLD, NAIL, SKIN, Grid, shade, sy, tiled_wall
-from screens.spa import noise, twinkle, with_word
+from lib.jingles import noise, twinkle
+from lib.shapes import sy, tiled_wall
+from lib.spoken import with_word
 
 SCREEN = (640, 960)
 W, H = SCREEN
@@ -82,7 +84,6 @@ MASK = (150, 210, 130)
 WATER = (120, 196, 255)
 TOWEL = (255, 184, 214)
 METAL = (200, 204, 220)
-
 
 
 def room():

@@ -21,15 +21,17 @@ import math
 
 from PIL import Image
 
-from lib import editor_scene as es
-from lib import sound, spoken, voice
+from lib import editor_scene as es, sound
+from lib.butterflies import BUTTERFLY_COLOURS, butterfly
+from lib.colour import CREAM, GOLD, shade
 from lib.draw import INK, WHITE, Canvas, outlined, save_png, star_points
+from lib.jingles import chime
 from lib.lettering import fitted_size, lettering
 from lib.output import GeneratorError
+from lib.shapes import heart_points
 from lib.sound import Note, note_freq
+from lib.spoken import with_word
 from screens import characters
-from screens.playing import BUTTERFLY_COLOURS, butterfly
-from screens.shared import CREAM, GOLD, heart_points, shade
 
 SCREEN = (640, 960)
 
@@ -231,8 +233,9 @@ def strip():
 
 # --- buttons ------------------------------------------------------------------------------------------------
 
-def round_button(fill, icon):
-    """A round candy button BUTTON_SIZE across with `icon(canvas, cx, cy, r)` on its face."""
+def icon_button(fill, icon):
+    """The tailor's wordless round button, BUTTON_SIZE across, drawn in pixels with `icon(canvas, cx, cy, r)`
+    on its face (the category buttons and the tape measure)."""
     s = BUTTON_SIZE
     c = Canvas(s, s)
     m = s / 2
@@ -266,7 +269,7 @@ def tape_roll(c, cx, cy, r, tongue=True):
 
 
 def measuring_button():
-    return round_button((255, 150, 40), lambda c, x, y, r: tape_roll(c, x - r * 0.25, y - r * 0.15, r * 0.55))
+    return icon_button((255, 150, 40), lambda c, x, y, r: tape_roll(c, x - r * 0.25, y - r * 0.15, r * 0.55))
 
 
 def dress_icon(c, x, y, r):
@@ -792,21 +795,6 @@ def shutter():
     return [s * 0.9 / peak for s in samples]
 
 
-def chime(names, step=0.07, tail=0.6, gain=0.4):
-    notes = [Note(start=step * i, length=0.08, freq=note_freq(n), gain=gain, attack=0.003, decay=0.06,
-                  sustain=0.4, release=0.3, overtone=0.25) for i, n in enumerate(names)]
-    return sound.render(notes, step * len(names) + tail)
-
-
-def with_words(samples, text, at):
-    said = spoken.spoken(text, voice_name=voice.VOICE, speed=140, pitch=voice.PITCH)
-    room = int((at + len(said) / sound.SAMPLE_RATE + 0.2) * sound.SAMPLE_RATE)
-    samples = samples + [0.0] * max(0, room - len(samples))
-    spoken.mix_in(samples, said, at)
-    peak = max(abs(s) for s in samples)
-    return [s * 0.9 / peak for s in samples]
-
-
 APPLY_CHIMES = {
     1: ("C6", "E6", "G6", "C7"),
     2: ("D6", "F#6", "A6", "D7"),
@@ -817,6 +805,10 @@ APPLY_CHIMES = {
 
 # --- writing it all ----------------------------------------------------------------------------------------
 
+# A slower voice than the princess's lines, at full strength over the chime.
+WORDS = dict(gain=1.0, tail_seconds=0.2, speed=140)
+
+
 def generate(out):
     save_png(out, "TakingDressSize/bg.png", backdrop())
     save_png(out, "TakingDressSize/bgback.png", garden())
@@ -824,7 +816,7 @@ def generate(out):
     save_png(out, "TakingDressSize/leftgrid.png", strip())
     save_png(out, "TakingDressSize/Button1.png", measuring_button())
     for tag, (fill, icon) in enumerate(CATEGORY_BUTTONS, 1):
-        save_png(out, f"TakingDressSize/buttons/{tag}.png", round_button(fill, icon))
+        save_png(out, f"TakingDressSize/buttons/{tag}.png", icon_button(fill, icon))
     save_png(out, "TakingDressSize/grid.png", panel())
     save_png(out, "TakingDressSize/next.png", arrow_button(1))
     save_png(out, "TakingDressSize/back.png", arrow_button(-1))
@@ -856,8 +848,8 @@ def generate(out):
 
     sound.write_mp3(out, "sounds/camera.mp3", shutter())
     sound.write_mp3(out, "sounds/measurementsstr.mp3",
-                    with_words(chime(("G5", "C6", "E6")), "Tap the tape! Let's measure you.", 0.35))
+                    with_word(chime(("G5", "C6", "E6")), "Tap the tape! Let's measure you.", 0.35, **WORDS))
     sound.write_mp3(out, "sounds/measurement-taken.mp3",
-                    with_words(chime(("E6", "G6", "C7"), step=0.06), "Perfect!", 0.3))
+                    with_word(chime(("E6", "G6", "C7"), step=0.06), "Perfect!", 0.3, **WORDS))
     for n, names in APPLY_CHIMES.items():
         sound.write_mp3(out, f"sounds/givendress{n}.mp3", chime(names, step=0.05, tail=0.5))
