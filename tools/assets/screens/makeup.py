@@ -25,11 +25,12 @@ from PIL import Image
 from lib import editor_scene as es, particles, sound
 from lib.colour import GOLD, mix, shade
 from lib.draw import INK, SUPERSAMPLE, WHITE, Canvas, outlined, save_png, star_points
+from lib.figure.princess import IRIS_COLOURS
+from lib.figure.wardrobe import EYE_BLUSH, LASHES, lashes_image
 from lib.output import GeneratorError
 from lib.shapes import heart_points
 from lib.sound import SAMPLE_RATE, Note, normalised, note_freq
 from lib.spoken import with_word
-from screens.characters import EYE_BLUSH, IRIS_COLOURS, LASHES, lashes_image
 
 SCREEN = (640, 960)
 W, H = SCREEN

@@ -19,10 +19,12 @@ Everything is laid out from the numbers the game places it at (design points, y 
 from lib import editor_scene as es, popups, sound, voice
 from lib.colour import CREAM, GOLD, shade
 from lib.draw import INK, WHITE, Canvas, outlined, save_png, star_points
+from lib.figure.princess import GIRL_FEET
+from lib.figure.princess_rig import build_girl
+from lib.figure.rig import LEFT_ARM, Motion, Poser
 from lib.jingles import chime
 from lib.lettering import fitted_size, lettering
 from lib.spoken import with_word
-from screens import characters
 
 SCREEN = (640, 960)
 FPS = 60
@@ -321,10 +323,10 @@ class _Elsewhere:
 
 
 def girl_scene():
-    root, bones = characters.build_girl(_Elsewhere())
-    m = characters.Motion()
-    pose = characters.Poser(m, bones, characters.GIRL_FEET, 0, bones["root"].frame)
-    upper, centre, lower = characters.LEFT_ARM
+    root, bones = build_girl(_Elsewhere())
+    m = Motion()
+    pose = Poser(m, bones, GIRL_FEET, 0, bones["root"].frame)
+    upper, centre, lower = LEFT_ARM
     pose.turns("face", "hairBack", upper, centre, lower)
     # She lifts her left arm towards the shelves, points twice and lowers it.
     c = m.animation("LeftHandAnimation", 150)

@@ -9,7 +9,7 @@ Everything is laid out from the numbers the game places it at (design points, y 
 - the mannequin stands at MANNEQUIN_IN; its body's middle line is x = AXIS, the dress's neckline at
   NECKLINE, its head's middle at HEAD_Y; every item image is drawn so that it lands on that body when
   the game puts the image's middle at its own point;
-- the dresses are the princess's ball gown (characters.dress_image) in the tailor's own colours,
+- the dresses are the princess's ball gown (dress_image) in the tailor's own colours,
   shown at DRESS_K, whose waist band lies at the game's band height;
 - "GiveingDressPopUP.csb" shows the princess herself (a nested "girl.csb") in a card, her shoulders
   measured in "ShoulderAnimation" and her waist in "KamarAnimation"; the card grows in with
@@ -25,13 +25,13 @@ from lib import editor_scene as es, sound
 from lib.butterflies import BUTTERFLY_COLOURS, butterfly
 from lib.colour import CREAM, GOLD, shade
 from lib.draw import INK, WHITE, Canvas, outlined, save_png, star_points
+from lib.figure import princess, wardrobe
 from lib.jingles import chime
 from lib.lettering import fitted_size, lettering
 from lib.output import GeneratorError
 from lib.shapes import heart_points
 from lib.sound import Note, note_freq
 from lib.spoken import with_word
-from screens import characters
 
 SCREEN = (640, 960)
 
@@ -470,10 +470,10 @@ DRESS_IMAGE_SIZE = (304, 332)
 def dress(number):
     """Gown `number` in an image whose middle the game puts at DRESS_AT, drawn so that its neckline
     lies on the mannequin's."""
-    gown = characters.dress_image(*DRESSES[number]).image()
+    gown = wardrobe.dress_image(*DRESSES[number]).image()
     k = DRESS_K
     small = gown.resize((round(gown.width * k), round(gown.height * k)), Image.LANCZOS)
-    cx, cy = characters.dress_centre()
+    cx, cy = princess.dress_centre()
     # Where the gown's own middle lands on the mannequin.
     mx, my = world_to_image(DRESS_IMAGE_SIZE, DRESS_AT, AXIS + cx * k, NECKLINE + (cy - 47) * k)
     img = Image.new("RGBA", DRESS_IMAGE_SIZE, (0, 0, 0, 0))
@@ -719,12 +719,12 @@ def popup_tree():
     w, h = POPUP_SIZE
     # The princess at GIRL_IN_POPUP: a figure pixel is 2 x GIRL_IN_POPUP card pixels.
     girl_at = (0, -14)
-    f = characters.GIRL_SCALE * GIRL_IN_POPUP
+    f = princess.GIRL_SCALE * GIRL_IN_POPUP
 
     def on_girl(x, y):
         return (girl_at[0] + x * f, girl_at[1] + y * f)
 
-    shoulder_y = on_girl(0, characters.SHOULDERS[1][1])[1]
+    shoulder_y = on_girl(0, princess.SHOULDERS[1][1])[1]
     waist_y = on_girl(0, -16)[1]
     children = [
         es.sprite("card", "TakingDressSize/popup/card.png", (0, 0)),
