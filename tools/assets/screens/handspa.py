@@ -22,7 +22,6 @@ The timeline only keys the tools' scale and opacity and the cutter; the game mov
 fades the layers itself.
 """
 
-import math
 import random
 
 from lib import editor_scene as es, sound
@@ -30,7 +29,7 @@ from lib.buttons import Grid
 from lib.colour import GOLD, NAIL, SKIN, shade
 from lib.draw import INK, WHITE, Canvas, outlined, save_png
 from lib.jingles import noise, twinkle
-from lib.shapes import sy, tiled_wall
+from lib.shapes import drop_points, sy, tiled_wall
 from lib.spoken import with_word
 
 SCREEN = (640, 960)
@@ -145,14 +144,6 @@ def drops(seed):
         x, y = rng.uniform(20, w - 20), rng.uniform(20, h - 20)
         outlined(c, [("polygon", drop_points(x, y, 7))], WATER, width=2)
     return c.image()
-
-
-def drop_points(cx, cy, r):
-    pts = [(cx, cy - 2.2 * r)]
-    for i in range(13):
-        a = math.radians(-20 + 220 * i / 12)
-        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
-    return pts
 
 
 def shower_head():
