@@ -5,9 +5,12 @@ upper half, so a word reads as a shiny sticker on any background.
 Drawn straight onto a Canvas (lib/draw.py), in the same final-pixel coordinates.
 """
 
+import math
+
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 from lib.draw import INK, SUPERSAMPLE, WHITE, font, rgba
+from lib.output import GeneratorError
 
 
 def text_width(text, size):
@@ -87,3 +90,44 @@ def lettering(canvas, text, cx, cy, size, top, bottom, outline=INK, outline_widt
         ImageDraw.Draw(band).rectangle([0, y0, width, y0 + int((y1 - y0) * 0.42)], fill=255)
         gloss = ImageChops.multiply(fill, band)
         _paint(canvas, Image.new("RGBA", (width, height), (255, 255, 255, 80)), gloss)
+
+
+class WordLayout:
+    """Where each letter of the word sits when the word is drawn at `size`: the letters are separate
+    sprites, so each is drawn on its own canvas of one common height, centred the same way, and the
+    sprites share a baseline by sharing a height above it."""
+
+    MARGIN = 16  # room for the outline, the rim and the drop shadow around each letter
+
+    def __init__(self, word, size):
+        self.word = word
+        self.size = size
+        face = font(size)
+        if face is None:
+            raise GeneratorError("the splash logo needs fonts-dejavu-core (DejaVuSans-Bold.ttf)")
+        self.face = face
+        self.total = face.getlength(word) / SUPERSAMPLE
+        self.height = int(math.ceil(size * 1.25 + 2 * self.MARGIN))
+        ascent, descent = face.getmetrics()
+        # "mm" puts the middle of the font's full height on the canvas's middle row.
+        self.centre_above_baseline = (ascent - descent) / SUPERSAMPLE / 2
+
+    def advance(self, i):
+        return self.face.getlength(self.word[i]) / SUPERSAMPLE
+
+    def centre_x(self, i):
+        """The middle of letter i, from the middle of the word."""
+        left = self.face.getlength(self.word[:i]) / SUPERSAMPLE
+        right = self.face.getlength(self.word[:i + 1]) / SUPERSAMPLE
+        return -self.total / 2 + (left + right) / 2
+
+    def letter_width(self, i):
+        return int(math.ceil(self.advance(i) + 2 * self.MARGIN))
+
+    def word_width(self):
+        return int(math.ceil(self.total + 2 * self.MARGIN))
+
+    def top_of(self, i):
+        """How far above the baseline letter i reaches."""
+        _, top, _, _ = self.face.getbbox(self.word[i], anchor="ls")
+        return -top / SUPERSAMPLE

@@ -123,3 +123,9 @@ def encode_mp3(out, rel, wav, bitrate=96):
     if result.returncode != 0:
         raise GeneratorError(f"lame could not encode {rel}: {result.stderr.strip()}")
     out.wrote(rel)
+
+
+def normalised(samples, peak=0.9):
+    """`samples` scaled so the loudest one is `peak` (silence stays silence)."""
+    top = max(abs(s) for s in samples)
+    return [s * peak / top for s in samples] if top > 0 else samples

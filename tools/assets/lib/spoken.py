@@ -57,3 +57,19 @@ def mix_in(samples, extra, start, gain=1.0, rate=sound.SAMPLE_RATE):
     for i, value in enumerate(extra[:max(0, len(samples) - first)]):
         samples[first + i] += gain * value
     return samples
+
+
+def with_word(samples, text, at, gain=0.9, tail=int(0.15 * sound.SAMPLE_RATE), peak=0.9,
+              speed=voice.WORDS_PER_MINUTE, tail_seconds=None):
+    """A jingle with `text` said into it from `at` seconds on, at `gain`. The jingle is made long enough
+    for the word and `tail` samples after it (or, given `tail_seconds`, until that long after the word
+    ends, counted in seconds: the tailor's rule, which can round one sample apart), then brought to
+    `peak` (None: left as mixed)."""
+    word = spoken(text, speed=speed)
+    if tail_seconds is None:
+        end = int(at * sound.SAMPLE_RATE) + len(word) + tail
+    else:
+        end = int((at + len(word) / sound.SAMPLE_RATE + tail_seconds) * sound.SAMPLE_RATE)
+    padded = list(samples) + [0.0] * max(0, end - len(samples))
+    mixed = mix_in(padded, word, at, gain=gain)
+    return mixed if peak is None else sound.normalised(mixed, peak)

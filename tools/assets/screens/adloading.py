@@ -12,6 +12,7 @@ import math
 from PIL import Image, ImageChops
 
 from lib import particles
+from lib.colour import mix, shade
 from lib.draw import INK, SUPERSAMPLE, WHITE, Canvas, font, outlined, save_png, star_points
 from lib.lettering import fitted_size, lettering
 
@@ -33,14 +34,6 @@ PINK = (250, 96, 170)
 SUN = (255, 206, 48)
 BAR_GREEN = (86, 204, 82)
 BAR_LIME = (168, 236, 96)
-
-
-def shade(colour, factor):
-    return tuple(max(0, min(255, int(round(c * factor)))) for c in colour[:3])
-
-
-def mix(a, b, t):
-    return tuple(int(round(x + (y - x) * t)) for x, y in zip(a, b))
 
 
 def backdrop():

@@ -21,11 +21,11 @@ timeline sets every track it has on every frame.
 
 import math
 
-from lib import editor_scene as es
-from lib import sound, spoken
+from lib import editor_scene as es, sound, spoken
+from lib.colour import CREAM, GOLD, shade
 from lib.draw import INK, WHITE, Canvas, outlined, save_png, star_points
 from lib.sound import Note, note_freq
-from screens.shared import CREAM, GOLD, shade
+from lib.spoken import with_word
 
 SCREEN = (640, 960)
 FPS = 60
@@ -523,11 +523,8 @@ def hum():
     return spoken.mix_in(samples, noise(1.0, 0.2, colour=0.8), 0.0)
 
 
-def with_words(samples, text, at):
-    words = spoken.spoken(text)
-    length = max(len(samples), int(at * sound.SAMPLE_RATE) + len(words) + 2000)
-    out = list(samples) + [0.0] * (length - len(samples))
-    return spoken.mix_in(out, words, at)
+# The words go in at full strength and the jingle stays as loud as it mixes.
+WORDS = dict(gain=1.0, tail=2000, peak=None)
 
 
 def generate(out):
@@ -558,13 +555,13 @@ def generate(out):
 
     # "sounds/baking-powderstr.mp3" is the shopping's ("Now the baking powder!"), said here too.
     sound.write_mp3(out, "sounds/cakemakingstr.mp3",
-                    with_words(chime(("C6", "E6", "G6")), "Let's bake a cake together!", 0.3))
-    sound.write_mp3(out, "sounds/floorstr.mp3", with_words(chime(("E6", "G6")), "Tap the flour.", 0.2))
-    sound.write_mp3(out, "sounds/milkstr.mp3", with_words(chime(("E6", "A6")), "Now pour the milk.", 0.2))
+                    with_word(chime(("C6", "E6", "G6")), "Let's bake a cake together!", 0.3, **WORDS))
+    sound.write_mp3(out, "sounds/floorstr.mp3", with_word(chime(("E6", "G6")), "Tap the flour.", 0.2, **WORDS))
+    sound.write_mp3(out, "sounds/milkstr.mp3", with_word(chime(("E6", "A6")), "Now pour the milk.", 0.2, **WORDS))
     sound.write_mp3(out, "sounds/start-decoration.mp3",
-                    with_words(chime(("G5", "C6", "E6")), "Time to decorate the cake!", 0.3))
+                    with_word(chime(("G5", "C6", "E6")), "Time to decorate the cake!", 0.3, **WORDS))
     sound.write_mp3(out, "sounds/when-cake-decoration-done.mp3",
-                    with_words(chime(("C6", "E6", "G6", "C7"), step=0.07), "What a beautiful cake!", 0.4))
+                    with_word(chime(("C6", "E6", "G6", "C7"), step=0.07), "What a beautiful cake!", 0.4, **WORDS))
     sound.write_mp3(out, "sounds/sugar-pouring.mp3", noise(1.0, 0.5, colour=0.7, seed=11))
     sound.write_mp3(out, "sounds/pouring-milk-in-pan.mp3", noise(1.0, 0.5, colour=0.95, seed=13, wobble=0.4))
     sound.write_mp3(out, "sounds/cream-pour.mp3", noise(1.0, 0.45, colour=0.97, seed=17, wobble=0.6))

@@ -23,11 +23,12 @@ import math
 from PIL import Image, ImageDraw
 
 from lib import sound, spoken
+from lib.colour import CREAM, GOLD, mix, shade
 from lib.draw import INK, WHITE, Canvas, outlined, save_png, star_points
+from lib.figure.rig import spline
+from lib.figure.wardrobe import DRESSES, NECKLACES, PURSES, SHOES, dress_image, necklace_image, purse_image
 from lib.output import GeneratorError
 from lib.sound import Note, note_freq
-from screens import characters as girl
-from screens.shared import CREAM, GOLD
 
 SCREEN = (640, 960)
 PANEL_SIZE = (180, 490)
@@ -69,14 +70,6 @@ CATEGORY_COLOURS = {
     3: (250, 150, 30),   # purses: orange
     4: (56, 180, 110),   # shoes: green
 }
-
-
-def shade(colour, factor):
-    return tuple(max(0, min(255, int(round(c * factor)))) for c in colour[:3])
-
-
-def mix(a, b, t):
-    return tuple(int(round(x + (y - x) * t)) for x, y in zip(a[:3], b[:3]))
 
 
 def stamp(base, image, x, y):
@@ -279,7 +272,7 @@ PUMP_OPENING = [(0.46, 0.50), (0.62, 0.50), (0.80, 0.30), (0.86, 0.34), (0.70, 0
 
 def pump(c, x0, y0, w, h, colour, bow):
     def at(points):
-        return girl.spline([(x0 + u * w, y0 + v * h) for u, v in points], steps=5)
+        return spline([(x0 + u * w, y0 + v * h) for u, v in points], steps=5)
     outlined(c, [("polygon", at(PUMP))], colour, width=3)
     c.polygon(at(PUMP_OPENING), shade(colour, 0.6))
     c.polygon(at([(0.14, 0.60), (0.30, 0.53), (0.34, 0.58), (0.16, 0.66)]), (255, 255, 255, 120))
@@ -298,15 +291,15 @@ def shoe_pair(colour, bow, width, height):
 
 
 def dress_picture(n):
-    return girl.dress_image(*girl.DRESSES[n]).image()
+    return dress_image(*DRESSES[n]).image()
 
 
 def purse_picture(n):
-    return girl.purse_image(*girl.PURSES[n]).image()
+    return purse_image(*PURSES[n]).image()
 
 
 def necklace_picture(n):
-    return girl.necklace_image(girl.NECKLACES[n]).image()
+    return necklace_image(NECKLACES[n]).image()
 
 
 def button(tag):
@@ -322,13 +315,13 @@ def button(tag):
     image = c.image()
     room_for_icon = size - 28
     if tag == 1:
-        icon = fitted(girl.dress_image(*girl.DRESSES["default"]).image(), room_for_icon, room_for_icon)
+        icon = fitted(dress_image(*DRESSES["default"]).image(), room_for_icon, room_for_icon)
     elif tag == 2:
         icon = fitted(necklace_picture(3), room_for_icon, room_for_icon)
     elif tag == 3:
-        icon = fitted(girl.purse_image(*girl.PURSES["default"]).image(), room_for_icon, room_for_icon)
+        icon = fitted(purse_image(*PURSES["default"]).image(), room_for_icon, room_for_icon)
     else:
-        icon = shoe_pair(*girl.SHOES["default"], room_for_icon, room_for_icon)
+        icon = shoe_pair(*SHOES["default"], room_for_icon, room_for_icon)
     centred(image, icon, size / 2, size / 2 - 1)
     return image
 
@@ -430,7 +423,7 @@ def generate(out):
     for n in ITEMS:
         save_png(out, f"DressUp/dress/t{n}.png", thumbnail(1, dress_picture(n)))
         save_png(out, f"DressUp/purse/t{n}.png", thumbnail(3, purse_picture(n)))
-        save_png(out, f"DressUp/GridShoes/{n}.png", thumbnail(4, shoe_pair(*girl.SHOES[n], 150, 110)))
+        save_png(out, f"DressUp/GridShoes/{n}.png", thumbnail(4, shoe_pair(*SHOES[n], 150, 110)))
 
     sound.write_mp3(out, "sounds/dressupitemselec.mp3", open_swish())
     sound.write_mp3(out, "sounds/dressup1.mp3", dress_on())

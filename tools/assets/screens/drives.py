@@ -20,13 +20,13 @@ import random
 
 from PIL import Image, ImageChops, ImageFilter
 
-from lib import editor_scene as es
-from lib import particles, sound, spoken
+from lib import editor_scene as es, particles, sound, spoken
+from lib.colour import GOLD, mix, shade
 from lib.draw import INK, WHITE, Canvas, outlined, save_png, star_points
 from lib.lettering import fitted_size, lettering, text_width
 from lib.output import GeneratorError
-from lib.sound import SAMPLE_RATE, Note, note_freq
-from screens.shared import GOLD, heart_points, shade
+from lib.shapes import heart_points
+from lib.sound import SAMPLE_RATE, Note, normalised, note_freq
 
 STREET = (1280, 960)
 HALF = 640
@@ -49,10 +49,6 @@ WALK_LINE = (226, 196, 176)
 GRASS = (110, 196, 90)
 PINK = (250, 120, 182)
 GLASS = (170, 224, 255)
-
-
-def mix(a, b, t):
-    return tuple(int(round(x + (y - x) * t)) for x, y in zip(a, b))
 
 
 class View:
@@ -853,10 +849,6 @@ def drive_timeline():
 
 
 # --- sounds ----------------------------------------------------------------------------------------
-
-def normalised(samples, peak=0.9):
-    top = max(abs(s) for s in samples)
-    return [s * peak / top for s in samples] if top > 0 else samples
 
 
 def faded(samples, seconds=0.005):

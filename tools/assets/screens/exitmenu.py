@@ -15,11 +15,12 @@ clear.
 from PIL import Image
 
 from lib import editor_scene as es
+from lib.buttons import round_button
+from lib.cards import candy_card, check_on_face
+from lib.colour import CROSS_RED, GOLD, NEXT_GREEN, shade
 from lib.draw import INK, WHITE, Canvas, outlined, save_png, star_points
 from lib.lettering import fitted_size, lettering
 from lib.output import GeneratorError
-from screens.levelup import Scaled
-from screens.shared import CROSS_RED, GOLD, NEXT_GREEN, candy_card, check_on_face, shade
 
 DESIGN = (640, 960)
 
@@ -63,18 +64,6 @@ PANELS = {
 
 # --- buttons ---------------------------------------------------------------------------------------
 
-def round_button(fill, label, icon):
-    """The game's round candy button, drawn on the shared 100-unit grid at BUTTON_SIZE pixels."""
-    c = Canvas(BUTTON_SIZE, BUTTON_SIZE)
-    d = Scaled(c, BUTTON_SIZE / 100)
-    d.circle(50, 50, 48, INK)
-    d.circle(50, 50, 44, shade(fill, 0.72))
-    d.circle(50, 48, 42, fill)
-    d.ellipse(24, 12, 76, 34, (255, 255, 255, 80))
-    d.label(label, 50, 80, 16)
-    icon(d)
-    return c.image()
-
 
 def tick_icon(d):
     pts = [(31, 43), (45, 57), (70, 27)]
@@ -90,11 +79,11 @@ def cross_icon(d):
 
 
 def yes_button():
-    return round_button(NEXT_GREEN, "YES", tick_icon)
+    return round_button(BUTTON_SIZE, NEXT_GREEN, "YES", tick_icon, label_y=80, label_size=16)
 
 
 def no_button():
-    return round_button(CROSS_RED, "NO", cross_icon)
+    return round_button(BUTTON_SIZE, CROSS_RED, "NO", cross_icon, label_y=80, label_size=16)
 
 
 def rate_button():

@@ -22,14 +22,15 @@ The timeline only keys the tools' scale and opacity and the cutter; the game mov
 fades the layers itself.
 """
 
-import math
 import random
 
-from lib import editor_scene as es
-from lib import sound
+from lib import editor_scene as es, sound
+from lib.buttons import Grid
+from lib.colour import GOLD, NAIL, SKIN, shade
 from lib.draw import INK, WHITE, Canvas, outlined, save_png
-from screens.shared import GOLD, NAIL, SKIN, Grid, shade, sy, tiled_wall
-from screens.spa import noise, twinkle, with_word
+from lib.jingles import noise, twinkle
+from lib.shapes import drop_points, sy, tiled_wall
+from lib.spoken import with_word
 
 SCREEN = (640, 960)
 W, H = SCREEN
@@ -82,7 +83,6 @@ MASK = (150, 210, 130)
 WATER = (120, 196, 255)
 TOWEL = (255, 184, 214)
 METAL = (200, 204, 220)
-
 
 
 def room():
@@ -144,14 +144,6 @@ def drops(seed):
         x, y = rng.uniform(20, w - 20), rng.uniform(20, h - 20)
         outlined(c, [("polygon", drop_points(x, y, 7))], WATER, width=2)
     return c.image()
-
-
-def drop_points(cx, cy, r):
-    pts = [(cx, cy - 2.2 * r)]
-    for i in range(13):
-        a = math.radians(-20 + 220 * i / 12)
-        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
-    return pts
 
 
 def shower_head():

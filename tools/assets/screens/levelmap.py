@@ -21,8 +21,8 @@ import random
 
 from PIL import Image
 
-from lib import editor_scene as es
-from lib import particles, sound
+from lib import editor_scene as es, particles, sound
+from lib.colour import mix, shade
 from lib.draw import INK, WHITE, Canvas, outlined, save_png, star_points
 from lib.lettering import fitted_size, lettering
 from lib.output import GeneratorError
@@ -68,14 +68,6 @@ GRASS = [(156, 218, 110), (132, 206, 92), (112, 194, 80), (98, 182, 70)]
 SAND = (246, 214, 150)
 SAND_EDGE = (206, 160, 96)
 SAND_LIGHT = (255, 234, 186)
-
-
-def shade(colour, factor):
-    return tuple(max(0, min(255, int(round(c * factor)))) for c in colour[:3])
-
-
-def mix(a, b, t):
-    return tuple(int(round(x + (y - x) * t)) for x, y in zip(a[:3], b[:3]))
 
 
 def img(point):

@@ -13,13 +13,13 @@ import math
 
 from PIL import Image, ImageChops
 
-from lib import editor_scene as es
-from lib import particles, sound
+from lib import editor_scene as es, particles, sound
+from lib.buttons import arrow_icon, house_icon, round_button
+from lib.colour import CREAM, GOLD, HOME_BLUE, NEXT_GREEN, shade
 from lib.draw import INK, WHITE, Canvas, save_png, star_points
 from lib.lettering import fitted_size, lettering
 from lib.output import GeneratorError
 from lib.sound import Note, note_freq
-from screens.shared import CREAM, GOLD, HOME_BLUE, NEXT_GREEN, arrow_icon, house_icon, shade
 
 SCENE = "scenes/levelUpMenu.csb"
 DESIGN = (640, 960)
@@ -44,55 +44,7 @@ BUTTONS_Y = 104
 BUTTONS_X = {"home": 130, "refresh": 280, "next": 430}
 
 
-class Scaled:
-    """Draws on a Canvas with every coordinate and width multiplied by `k`: the shared 100-pixel
-    button art, drawn again at another size without blurring."""
-
-    def __init__(self, canvas, k):
-        self.c = canvas
-        self.k = k
-
-    def _p(self, pts):
-        return [(x * self.k, y * self.k) for x, y in pts]
-
-    def circle(self, cx, cy, r, fill):
-        self.c.circle(cx * self.k, cy * self.k, r * self.k, fill)
-
-    def ellipse(self, x0, y0, x1, y1, fill):
-        self.c.ellipse(x0 * self.k, y0 * self.k, x1 * self.k, y1 * self.k, fill)
-
-    def rounded(self, x0, y0, x1, y1, radius, fill):
-        self.c.rounded(x0 * self.k, y0 * self.k, x1 * self.k, y1 * self.k, radius * self.k, fill)
-
-    def polygon(self, pts, fill):
-        self.c.polygon(self._p(pts), fill)
-
-    def line(self, pts, fill, width):
-        self.c.line(self._p(pts), fill, width * self.k)
-
-    def arc(self, cx, cy, r, start, end, fill, width):
-        self.c.arc(cx * self.k, cy * self.k, r * self.k, start, end, fill, width * self.k)
-
-    def label(self, text, cx, cy, size, **kwargs):
-        if "outline_width" in kwargs:
-            kwargs["outline_width"] *= self.k
-        self.c.label(text, cx * self.k, cy * self.k, int(round(size * self.k)), **kwargs)
-
-
 # --- buttons ---------------------------------------------------------------------------------------
-
-def round_button(fill, label, icon):
-    """The game's candy button (dark rim, pressable lower edge, shine, label below the icon), bigger
-    here so small fingers find it on the panel."""
-    c = Canvas(BUTTON_SIZE, BUTTON_SIZE)
-    d = Scaled(c, BUTTON_SIZE / 100)
-    d.circle(50, 50, 48, INK)
-    d.circle(50, 50, 44, shade(fill, 0.72))
-    d.circle(50, 48, 42, fill)
-    d.ellipse(24, 12, 76, 34, (255, 255, 255, 80))
-    d.label(label, 50, 79, 13)
-    icon(d)
-    return c.image()
 
 
 def again_icon(d):
@@ -114,15 +66,15 @@ def again_icon(d):
 
 
 def home_button():
-    return round_button(HOME_BLUE, "HOME", house_icon)
+    return round_button(BUTTON_SIZE, HOME_BLUE, "HOME", house_icon, label_y=79, label_size=13)
 
 
 def again_button():
-    return round_button(AGAIN_ORANGE, "AGAIN", again_icon)
+    return round_button(BUTTON_SIZE, AGAIN_ORANGE, "AGAIN", again_icon, label_y=79, label_size=13)
 
 
 def next_button():
-    return round_button(NEXT_GREEN, "NEXT", arrow_icon)
+    return round_button(BUTTON_SIZE, NEXT_GREEN, "NEXT", arrow_icon, label_y=79, label_size=13)
 
 
 # --- stars -----------------------------------------------------------------------------------------

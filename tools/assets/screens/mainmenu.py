@@ -29,14 +29,12 @@ import random
 
 from PIL import Image, ImageChops
 
-from lib import editor_scene as es
-from lib import sound, spoken, voice
+from lib import editor_scene as es, sound, spoken, voice
+from lib.colour import CREAM, CROSS_RED, GOLD, NEXT_GREEN, mix, shade
 from lib.draw import INK, WHITE, Canvas, outlined, save_png, star_points
-from lib.lettering import fitted_size, lettering, text_width
+from lib.lettering import WordLayout, fitted_size, lettering, text_width
 from lib.output import GeneratorError
 from lib.sound import Note, note_freq
-from screens.shared import CREAM, CROSS_RED, GOLD, NEXT_GREEN, shade
-from screens.splash import WordLayout
 
 SCREEN = (640, 960)
 FPS = 60
@@ -84,10 +82,6 @@ TITLE_COLOURS = [
 ]
 TITLE = "Tessaloo"
 SUBTITLE = "Princess makeover"
-
-
-def mix(a, b, t):
-    return tuple(int(round(x + (y - x) * t)) for x, y in zip(a, b))
 
 
 def gradient(size, top, bottom):

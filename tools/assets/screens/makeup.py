@@ -22,13 +22,15 @@ import random
 
 from PIL import Image
 
-from lib import editor_scene as es
-from lib import particles, sound, spoken
+from lib import editor_scene as es, particles, sound
+from lib.colour import GOLD, mix, shade
 from lib.draw import INK, SUPERSAMPLE, WHITE, Canvas, outlined, save_png, star_points
+from lib.figure.princess import IRIS_COLOURS
+from lib.figure.wardrobe import EYE_BLUSH, LASHES, lashes_image
 from lib.output import GeneratorError
-from lib.sound import SAMPLE_RATE, Note, note_freq
-from screens.characters import EYE_BLUSH, IRIS_COLOURS, LASHES, lashes_image
-from screens.shared import GOLD, heart_points, shade
+from lib.shapes import heart_points
+from lib.sound import SAMPLE_RATE, Note, normalised, note_freq
+from lib.spoken import with_word
 
 SCREEN = (640, 960)
 W, H = SCREEN
@@ -69,10 +71,6 @@ RIBBON = (240, 90, 150)
 
 # One colour per category, for its button and the border of its thumbnails.
 CATEGORY_COLOURS = {1: (60, 160, 240), 2: (156, 96, 226), 3: (236, 70, 130), 4: (248, 150, 50)}
-
-
-def mix(a, b, t):
-    return tuple(int(round(x + (y - x) * t)) for x, y in zip(a[:3], b[:3]))
 
 
 def rgba(colour, alpha=255):
@@ -494,10 +492,6 @@ def scene_timeline():
 
 # --- sounds ----------------------------------------------------------------------------------------
 
-def normalised(samples, peak=0.9):
-    top = max(abs(s) for s in samples)
-    return [s * peak / top for s in samples] if top > 0 else samples
-
 
 def twinkle(names, gap=0.07, length=0.07, gain=0.4, seconds=None):
     notes = [Note(start=gap * i, length=length, freq=note_freq(name), gain=gain, attack=0.003, decay=0.06,
@@ -517,13 +511,6 @@ def noise_stroke(seconds, seed, cutoff, ripple=0.0, ripple_hz=0.0, gain=0.7):
         teeth = 1.0 - ripple * (0.5 + 0.5 * math.cos(2 * math.pi * ripple_hz * t))
         out.append(env * teeth * level)
     return normalised(out, gain)
-
-
-def with_word(samples, text, at, gain=0.9):
-    word = spoken.spoken(text)
-    total = max(len(samples), int(at * SAMPLE_RATE) + len(word) + int(0.15 * SAMPLE_RATE))
-    padded = list(samples) + [0.0] * (total - len(samples))
-    return normalised(spoken.mix_in(padded, word, at, gain=gain))
 
 
 # What each category says as its item goes on, over a rising twinkle of its own.

@@ -14,11 +14,12 @@ darkens. The card sits low enough to stay clear of a banner across the top of th
 from PIL import Image
 
 from lib import editor_scene as es
+from lib.buttons import Scaled
+from lib.cards import candy_card, check_on_face
+from lib.colour import CROSS_RED, NEXT_GREEN, shade
 from lib.draw import INK, WHITE, Canvas, save_png
 from lib.lettering import fitted_size, lettering
 from lib.output import GeneratorError
-from screens.levelup import Scaled
-from screens.shared import CROSS_RED, NEXT_GREEN, candy_card, check_on_face, shade
 
 DESIGN = (640, 960)
 

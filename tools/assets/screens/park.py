@@ -22,14 +22,13 @@ faces stay above them (and the prince's clear of the portrait in the popup's cor
 import json
 import math
 
-from lib import editor_scene as es
-from lib import sound
+from lib import editor_scene as es, popups, sound
+from lib.book import book_timeline
+from lib.colour import GOLD, WOOD, mix, shade
 from lib.draw import INK, WHITE, Canvas, outlined, save_png, star_points
+from lib.jingles import noise, taps, tune
 from lib.output import GeneratorError
-from screens import party, playing
-from screens.playing import heart_points, mix, shade
-from screens.shared import GOLD, WOOD, sy
-from screens.spa import noise
+from lib.shapes import heart_outline, sy
 
 FPS = 60
 SCREEN = (640, 960)
@@ -185,8 +184,8 @@ def rose():
 
 def cushion():
     c = Canvas(150, 120)
-    outlined(c, [("polygon", heart_points(75, 64, 130))], (230, 60, 110), width=4)
-    c.polygon(heart_points(75, 60, 70), (255, 120, 160))
+    outlined(c, [("polygon", heart_outline(75, 64, 130))], (230, 60, 110), width=4)
+    c.polygon(heart_outline(75, 60, 70), (255, 120, 160))
     return c.image()
 
 
@@ -217,7 +216,7 @@ def book_cover():
     c = Canvas(150, 180)
     outlined(c, [("polygon", [(10, 10), (140, 10), (140, 170), (10, 170)])], (110, 190, 110), width=5)
     c.rect(22, 10, 30, 170, GOLD)
-    outlined(c, [("polygon", heart_points(85, 84, 66))], (255, 110, 150), width=3)
+    outlined(c, [("polygon", heart_outline(85, 84, 66))], (255, 110, 150), width=3)
     outlined(c, [("polygon", star_points(85, 140, 16, 7))], GOLD, width=2)
     return c.image()
 
@@ -411,7 +410,7 @@ LINE_SIZE, LINE_HEIGHT = 20, 24
 
 
 def speech_image(text, kind):
-    image = playing.text_line(text, LINE_SIZE, playing.SPEAKERS[kind].ink)
+    image = popups.text_line(text, LINE_SIZE, popups.SPEAKERS[kind].ink)
     cut = (image.height - LINE_HEIGHT) // 2
     return image.crop((0, cut, image.width, cut + LINE_HEIGHT))
 
@@ -419,7 +418,7 @@ def speech_image(text, kind):
 def speech_images(out):
     for kind, lines, names in (("boy", BOY_LINES, ["1", "2", "3"]), ("girl", GIRL_LINES, ["girlpopUp"])):
         images = [speech_image(text, kind) for text, _ in lines]
-        playing.check_writing(kind, lines, images)
+        popups.check_writing(kind, lines, images)
         for name, image in zip(names, images):
             save_png(out, f"playingScence/PopUp/{name}.png", image)
 
@@ -438,20 +437,20 @@ def birdsong(seconds=6.0):
 
 
 def sounds(out):
-    sound.write_mp3(out, "sounds/parkstart.mp3", party.tune(["C5", "E5", "G5", "E5", "C6"], 0.16))
+    sound.write_mp3(out, "sounds/parkstart.mp3", tune(["C5", "E5", "G5", "E5", "C6"], 0.16))
     sound.write_mp3(out, "sounds/parkbgmer.mp3", birdsong())
-    sound.write_mp3(out, "sounds/parkitemsel.mp3", party.tune(["A5", "E6"], 0.06, length=0.05, tail=0.15))
+    sound.write_mp3(out, "sounds/parkitemsel.mp3", tune(["A5", "E6"], 0.06, length=0.05, tail=0.15))
     sound.write_mp3(out, "sounds/swing-move.mp3", noise(2.0, 11, 0.05, swell=True, gain=0.4))
-    sound.write_mp3(out, "sounds/ice-cream-eating.mp3", party.taps(4, 0.22, 320, gain=0.3))
-    sound.write_mp3(out, "sounds/completion.mp3", party.tune(["G5", "C6", "E6", "G6"], 0.1))
-    sound.write_mp3(out, "sounds/parkat-last.mp3", party.tune(["C5", "E5", "G5", "C6", "G5", "C6", "E6"], 0.14))
-    boy, girl = playing.ASSISTANT_VOICE, playing.PRINCESS_VOICE
+    sound.write_mp3(out, "sounds/ice-cream-eating.mp3", taps(4, 0.22, 320, gain=0.3))
+    sound.write_mp3(out, "sounds/completion.mp3", tune(["G5", "C6", "E6", "G6"], 0.1))
+    sound.write_mp3(out, "sounds/parkat-last.mp3", tune(["C5", "E5", "G5", "C6", "G5", "C6", "E6"], 0.14))
+    boy, girl = popups.ASSISTANT_VOICE, popups.PRINCESS_VOICE
     rel = "sounds/parkboypopp.mp3"
-    sound.write_mp3(out, rel, playing.speech(rel, [BOY_LINES[0][0]], [0.1], 2.3, 2.5, boy))
+    sound.write_mp3(out, rel, popups.speech(rel, [BOY_LINES[0][0]], [0.1], 2.3, 2.5, boy))
     rel = "sounds/parkyes.mp3"
-    sound.write_mp3(out, rel, playing.speech(rel, [GIRL_LINES[0][0]], [0.1], 2.3, 2.5, girl))
+    sound.write_mp3(out, rel, popups.speech(rel, [GIRL_LINES[0][0]], [0.1], 2.3, 2.5, girl))
     rel = "sounds/parkpopup2.mp3"
-    sound.write_mp3(out, rel, playing.speech(rel, [t for t, _ in BOY_LINES[1:]], [0.2, 2.6], 2.3, 5.0, boy))
+    sound.write_mp3(out, rel, popups.speech(rel, [t for t, _ in BOY_LINES[1:]], [0.2, 2.6], 2.3, 5.0, boy))
 
 
 # --- everything ------------------------------------------------------------------------------------
@@ -478,5 +477,5 @@ def generate(out):
     speech_images(out)
     es.write_scene(out, "scenes/ParkScence.csb", scene_tree(out), scene_timeline())
     es.write_scene(out, "scenes/ParkRingCeremony.csb", ceremony_tree(), ceremony_timeline())
-    es.write_scene(out, "scenes/BookSpa3.csb", book_tree(), party.book_timeline())
+    es.write_scene(out, "scenes/BookSpa3.csb", book_tree(), book_timeline())
     sounds(out)

@@ -17,12 +17,11 @@ off to the right. Everything to tap sits above the menu row (y about 104) and ap
 
 import math
 
-from lib import editor_scene as es
-from lib import sound
+from lib import editor_scene as es, popups, sound
+from lib.book import book_timeline
+from lib.colour import GOLD, WOOD
 from lib.draw import INK, WHITE, Canvas, outlined, save_png, star_points
-from lib.sound import Note, note_freq
-from screens import playing
-from screens.shared import GOLD, WOOD
+from lib.jingles import taps, tune
 
 FPS = 60
 SCREEN = (640, 960)
@@ -215,16 +214,6 @@ def book_tree():
     ])
 
 
-def book_timeline():
-    return {"fps": FPS, "duration": 120, "animations": [{"name": "BookComplete", "start": 0, "end": 120}],
-            "tracks": [
-                es.track("book", "scale", [es.key(0, [0.6, 0.6], "elasticInOut"), es.key(40, [1.15, 1.15], "sineInOut"),
-                                           es.key(80, [1, 1])]),
-                es.track("glow", "opacity", [es.key(0, 0), es.key(40, 255), es.key(100, 255), es.key(120, 0)]),
-                es.track("glow", "rotation", [es.key(0, 0), es.key(120, 90)]),
-            ]}
-
-
 # --- speech ----------------------------------------------------------------------------------------
 
 # The game writes the lines 0, 2.5 and 4.5 s after his lips start and stops the sound at 7 s.
@@ -233,17 +222,6 @@ SPEECH_STARTS = [0.1, 2.6, 4.6]
 
 
 # --- sounds ----------------------------------------------------------------------------------------
-
-def tune(names, gap, length=0.12, gain=0.4, tail=0.4):
-    notes = [Note(start=gap * i, length=length, freq=note_freq(n), gain=gain, attack=0.005, decay=0.08, sustain=0.5,
-                  release=0.2, overtone=0.3) for i, n in enumerate(names)]
-    return sound.render(notes, gap * len(names) + tail)
-
-
-def taps(count, gap, freq, gain=0.35):
-    notes = [Note(start=gap * i, length=0.03, freq=freq, gain=gain, attack=0.001, decay=0.03, sustain=0.1,
-                  release=0.05, overtone=0.6) for i in range(count)]
-    return sound.render(notes, gap * count + 0.1)
 
 
 BIRTHDAY_TUNE = ["G4", "G4", "A4", "G4", "C5", "B4", "G4", "G4", "A4", "G4", "D5", "C5"]
@@ -258,7 +236,7 @@ def sounds(out):
     sound.write_mp3(out, "sounds/music-turn-on.mp3", tune(BIRTHDAY_TUNE, 0.25, length=0.18, tail=0.1))
     sound.write_mp3(out, "sounds/birthat-last.mp3", tune(["C5", "E5", "G5", "C6", "E6", "G6"], 0.12))
     rel = "sounds/birthboy-popup.mp3"
-    sound.write_mp3(out, rel, playing.speech(rel, SPEECH, SPEECH_STARTS, 2.3, 7.0, playing.ASSISTANT_VOICE))
+    sound.write_mp3(out, rel, popups.speech(rel, SPEECH, SPEECH_STARTS, 2.3, 7.0, popups.ASSISTANT_VOICE))
 
 
 # --- everything ------------------------------------------------------------------------------------
@@ -275,9 +253,9 @@ def generate(out):
     }
     for i, colour in enumerate(((190, 90, 200), (255, 110, 140), (80, 140, 230))):
         images[f"Party/note{i}.png"] = note(colour)
-    size = playing.line_size([(text, None) for text in SPEECH])
+    size = popups.line_size([(text, None) for text in SPEECH])
     for i, text in enumerate(SPEECH, 1):
-        images[f"playingScence/walk/{i}.png"] = playing.text_line(text, size, INK)
+        images[f"playingScence/walk/{i}.png"] = popups.text_line(text, size, INK)
     for rel, image in images.items():
         save_png(out, rel, image)
     es.write_scene(out, "scenes/BirthCelebriate.csb", scene_tree(), scene_timeline())

@@ -17,37 +17,27 @@ Editor scenes made here:
 """
 
 import math
-from collections import namedtuple
 
-from PIL import Image, ImageChops, ImageDraw
+from PIL import Image, ImageDraw
 
-from lib import editor_scene as es
-from lib import sound, spoken, voice
-from lib.draw import INK, WHITE, Canvas, font, outlined, save_png, star_points
-from lib.lettering import fitted_size, text_width
+from lib import editor_scene as es, sound
+from lib.butterflies import BUTTERFLY_COLOURS, BUTTERFLY_SIZE, WING_OPEN, butterfly
+from lib.colour import GOLD, shade
+from lib.draw import INK, WHITE, Canvas, outlined, save_png, star_points
+from lib.heads import JACKET, MOUTH_AT, SKIN, SKIN_SHADE, Pen, boy_head, ellipse_points, lips
 from lib.output import GeneratorError
+from lib.popups import ASSISTANT_VOICE, PRINCESS_VOICE, speech, write_popup
+from lib.shapes import heart_outline
 from lib.sound import Note, note_freq
-from screens.shared import GOLD
 
 SCREEN = (640, 960)
 FPS = 60
 
 # --- colours ---------------------------------------------------------------------------------------
 
-SKIN = (255, 216, 184)
-SKIN_SHADE = (240, 184, 150)
-CHEEK = (255, 120, 140, 90)
-BOY_HAIR = (122, 74, 42)
-BOY_HAIR_LIGHT = (160, 104, 60)
-JACKET = (64, 120, 220)
 JACKET_DARK = (44, 88, 176)
 TROUSERS = (52, 54, 100)
 SHOE = (92, 52, 34)
-GIRL_HAIR = (248, 196, 84)
-GIRL_HAIR_DARK = (222, 156, 52)
-LIPS_PINK = (232, 70, 120)
-MOUTH = (150, 30, 60)
-TONGUE = (255, 120, 140)
 WALL = (255, 222, 234)
 WALL_STRIPE = (255, 234, 243)
 PANEL = (255, 246, 250)
@@ -55,178 +45,14 @@ TILE_A = (255, 242, 226)
 TILE_B = (250, 206, 222)
 
 
-def shade(colour, factor):
-    return tuple(max(0, min(255, int(round(c * factor)))) for c in colour[:3])
-
-
-def mix(a, b, t):
-    return tuple(int(round(x + (y - x) * t)) for x, y in zip(a, b))
-
-
-class Pen:
-    """Draws on a Canvas through an offset and a scale: a figure drawn once in its own units, placed
-    and sized wherever it is needed (the assistant full-size and in his portrait)."""
-
-    def __init__(self, canvas, ox=0.0, oy=0.0, k=1.0):
-        self.c, self.ox, self.oy, self.k = canvas, ox, oy, k
-
-    def p(self, x, y):
-        return (self.ox + x * self.k, self.oy + y * self.k)
-
-    def pts(self, points):
-        return [self.p(x, y) for x, y in points]
-
-    def circle(self, x, y, r, fill):
-        cx, cy = self.p(x, y)
-        self.c.circle(cx, cy, r * self.k, fill)
-
-    def ellipse(self, x0, y0, x1, y1, fill):
-        self.c.ellipse(*self.p(x0, y0), *self.p(x1, y1), fill)
-
-    def rounded(self, x0, y0, x1, y1, radius, fill):
-        self.c.rounded(*self.p(x0, y0), *self.p(x1, y1), radius * self.k, fill)
-
-    def polygon(self, points, fill):
-        self.c.polygon(self.pts(points), fill)
-
-    def line(self, points, fill, width):
-        self.c.line(self.pts(points), fill, width * self.k)
-
-    def arc(self, x, y, r, start, end, fill, width):
-        cx, cy = self.p(x, y)
-        self.c.arc(cx, cy, r * self.k, start, end, fill, width * self.k)
-
-    def outlined(self, shapes, fill, width=4.0):
-        placed = []
-        for shape in shapes:
-            kind, args = shape[0], shape[1:]
-            if kind == "circle":
-                x, y, r = args
-                placed.append(("circle", *self.p(x, y), r * self.k))
-            elif kind == "rounded":
-                x0, y0, x1, y1, radius = args
-                placed.append(("rounded", *self.p(x0, y0), *self.p(x1, y1), radius * self.k))
-            else:
-                placed.append(("polygon", self.pts(args[0])))
-        outlined(self.c, placed, fill, width=width * self.k)
-
-
-def ellipse_points(cx, cy, rx, ry, start=0.0, end=360.0, steps=24):
-    """Points along an ellipse from `start` to `end` degrees (0 = right, clockwise on screen)."""
-    return [(cx + rx * math.cos(math.radians(start + (end - start) * i / steps)),
-             cy + ry * math.sin(math.radians(start + (end - start) * i / steps))) for i in range(steps + 1)]
-
-
 def stamp(base, image, x, y):
     """Lays `image` over `base` with its upper-left corner at (x, y)."""
     base.alpha_composite(image, (int(round(x)), int(round(y))))
 
 
-def clip_to_circle(image, cx, cy, r):
-    mask = Canvas(*image.size)
-    mask.circle(cx, cy, r, WHITE)
-    clipped = image.copy()
-    clipped.putalpha(ImageChops.multiply(image.getchannel("A"), mask.image().getchannel("A")))
-    return clipped
-
-
-def heart_points(cx, cy, size):
-    pts = []
-    for i in range(40):
-        t = 2 * math.pi * i / 40
-        x = 16 * math.sin(t) ** 3
-        y = 13 * math.cos(t) - 5 * math.cos(2 * t) - 2 * math.cos(3 * t) - math.cos(4 * t)
-        pts.append((cx + x * size / 32, cy - y * size / 32))
-    return pts
-
-
 # --- faces -----------------------------------------------------------------------------------------
 # Heads are drawn in their own units around the middle of the face (y down); the mouth is left out,
 # since the lips are sprites of their own that sit on MOUTH_AT.
-
-MOUTH_AT = (0.0, 38.0)
-
-
-def eye(pen, x, y, lashes=False):
-    pen.ellipse(x - 8, y - 11, x + 8, y + 11, INK)
-    pen.circle(x + 2.5, y - 4.5, 3.6, WHITE)
-    pen.circle(x - 3, y + 5, 1.6, WHITE)
-    if lashes:
-        side = 1 if x > 0 else -1
-        for dx, dy in ((6, -9), (9, -4)):
-            pen.line([(x + side * dx, y + dy), (x + side * (dx + 6), y + dy - 5)], INK, 2.6)
-
-
-def boy_head(pen):
-    """The assistant: tidy brown hair with a quiff, friendly round eyes, rosy cheeks."""
-    pen.outlined([("circle", -58, 6, 13), ("circle", 58, 6, 13)], SKIN)
-    pen.circle(-58, 7, 6, SKIN_SHADE)
-    pen.circle(58, 7, 6, SKIN_SHADE)
-    pen.outlined([("polygon", ellipse_points(0, -14, 62, 60, 180, 360))], BOY_HAIR)
-    pen.outlined([("polygon", ellipse_points(0, 4, 56, 58))], SKIN)
-    # The quiff: a swept fringe over the brow, higher on the right.
-    fringe = ellipse_points(0, -16, 60, 56, 175, 365, 20) + [(50, -38), (28, -44), (14, -30), (-6, -42),
-                                                           (-30, -34), (-52, -16)]
-    pen.outlined([("polygon", fringe)], BOY_HAIR, width=3.5)
-    pen.polygon([(-36, -62), (-6, -74), (30, -70), (8, -62), (-20, -56)], BOY_HAIR_LIGHT)
-    pen.line([(-34, -17), (-24, -21), (-13, -18)], BOY_HAIR, 4.5)
-    pen.line([(13, -18), (24, -21), (34, -17)], BOY_HAIR, 4.5)
-    eye(pen, -22, 2)
-    eye(pen, 22, 2)
-    pen.ellipse(-48, 16, -26, 30, CHEEK)
-    pen.ellipse(26, 16, 48, 30, CHEEK)
-    pen.arc(0, 18, 5, 20, 160, SKIN_SHADE, 3)
-
-
-def girl_back_hair(pen):
-    """The princess's long hair, behind her neck and shoulders."""
-    back = ellipse_points(0, 14, 70, 78, 180, 360) + [(70, 84), (50, 94), (36, 70), (-36, 70), (-50, 94), (-70, 84)]
-    pen.outlined([("polygon", back)], GIRL_HAIR)
-
-
-def girl_head(pen):
-    """The princess: golden hair with a fringe, a little gold tiara with a pink gem, long lashes."""
-    pen.outlined([("polygon", ellipse_points(0, 4, 56, 58))], SKIN)
-    fringe = ellipse_points(0, -10, 62, 60, 180, 360, 20) + [(58, 10), (44, -16), (24, -26), (4, -18),
-                                                           (-16, -28), (-40, -18), (-58, 10)]
-    pen.outlined([("polygon", fringe)], GIRL_HAIR, width=3.5)
-    pen.line([(-30, -50), (-8, -62), (20, -60)], (255, 226, 140), 5)
-    # Tiara.
-    crown = [(-34, -58), (-26, -84), (-14, -66), (0, -92), (14, -66), (26, -84), (34, -58)]
-    pen.outlined([("polygon", crown)], GOLD, width=3)
-    pen.circle(0, -70, 6, (255, 90, 160))
-    pen.circle(-1.5, -72, 2, WHITE)
-    for x, y in ((-26, -84), (0, -92), (26, -84)):
-        pen.circle(x, y, 3.5, (255, 240, 160))
-    pen.line([(-34, -15), (-24, -19), (-14, -17)], GIRL_HAIR_DARK, 3.5)
-    pen.line([(14, -17), (24, -19), (34, -15)], GIRL_HAIR_DARK, 3.5)
-    eye(pen, -22, 4, lashes=True)
-    eye(pen, 22, 4, lashes=True)
-    pen.ellipse(-48, 18, -26, 32, CHEEK)
-    pen.ellipse(26, 18, 48, 32, CHEEK)
-    pen.arc(0, 20, 4, 20, 160, SKIN_SHADE, 2.6)
-
-
-LIPS_SIZE = (48, 34)  # in head units
-
-
-def lips(kind, shape, k):
-    """One mouth pose, `shape` "closed" (a smile), "half" or "open", drawn at `k` times head units.
-    Every pose of a speaker has the same image size and centre, so the sprite can switch in place."""
-    w, h = LIPS_SIZE
-    c = Canvas(int(math.ceil(w * k)), int(math.ceil(h * k)))
-    pen = Pen(c, c.width / 2, c.height / 2, k)
-    colour = LIPS_PINK if kind == "girl" else (214, 84, 92)
-    if shape == "closed":
-        pts = ellipse_points(0, -6, 14, 12, 20, 160, 12)
-        pen.line(pts, INK, 5)
-        pen.line(pts, colour, 2.2)
-        return c.image()
-    ry = 7 if shape == "half" else 12
-    pen.outlined([("polygon", ellipse_points(0, 1, 13, ry))], MOUTH, width=3)
-    pen.polygon(ellipse_points(0, 1 + ry * 0.45, 8, ry * 0.5), TONGUE)
-    pen.polygon(ellipse_points(0, 1 - ry * 0.8, 9, 2.6), WHITE)
-    return c.image()
 
 
 # --- the assistant ---------------------------------------------------------------------------------
@@ -491,7 +317,7 @@ def backdrop():
     hearts = Canvas(w, FLOOR_TOP - 90)
     for row, y in enumerate(range(110, FLOOR_TOP - 110, 70)):
         for x in range(12 + (row % 2) * 24, w, 96):
-            hearts.polygon(heart_points(x, y - 90, 12), (255, 196, 218))
+            hearts.polygon(heart_outline(x, y - 90, 12), (255, 196, 218))
     stamp(base, hearts.image(), 0, 90)
     # Panelling along the bottom of the wall.
     draw.rectangle([0, FLOOR_TOP - 90, w, FLOOR_TOP], fill=PANEL + (255,))
@@ -736,38 +562,6 @@ def rack():
 
 # --- butterflies -----------------------------------------------------------------------------------
 
-BUTTERFLY_SIZE = (60, 52)
-# Per folder: (upper wing, lower wing, spots).
-BUTTERFLY_COLOURS = {
-    1: ((255, 110, 180), (255, 170, 210), WHITE),
-    2: ((90, 170, 255), (150, 210, 255), (255, 240, 150)),
-    3: ((255, 190, 40), (255, 140, 60), WHITE),
-}
-WING_OPEN = [1.0, 0.62, 0.28]  # frames 1, 2, 3: open, half way, almost shut
-
-
-def butterfly(colours, spread):
-    upper, lower, spot = colours
-    w, h = BUTTERFLY_SIZE
-    c = Canvas(w, h)
-    mid, cy = w / 2, h / 2 + 2
-    for side in (-1, 1):
-        def at(x, y):
-            return (mid + side * x * spread, cy + y)
-        up = [at(1, -2), at(8, -18), at(22, -22), at(28, -12), at(24, -2), at(1, 2)]
-        low = [at(1, 1), at(18, 2), at(22, 12), at(12, 19), at(2, 10)]
-        outlined(c, [("polygon", low)], lower, width=2.5)
-        outlined(c, [("polygon", up)], upper, width=2.5)
-        for x, y, r in ((18, -12, 3.5), (12, 8, 2.5)):
-            px, py = at(x, y)
-            c.ellipse(px - r * spread, py - r, px + r * spread, py + r, spot)
-    c.rounded(mid - 3, cy - 14, mid + 3, cy + 16, 3, INK)
-    c.circle(mid, cy - 16, 4, INK)
-    for side in (-1, 1):
-        c.line([(mid + side * 1.5, cy - 18), (mid + side * 8, cy - 25)], INK, 1.8)
-        c.circle(mid + side * 8, cy - 25, 2, INK)
-    return c.image()
-
 
 BUTTERFLY_AT = (588, 790)  # the flock's middle, on the wall above the shelves
 # Extra butterflies: (folder of their frames, scale, tilt), in the order the game loads them.
@@ -776,14 +570,6 @@ EXTRA_BUTTERFLIES = [(2, 0.85, -12), (3, 0.75, 10), (1, 0.9, 6), (3, 0.8, -8)]
 
 # --- speech popups ---------------------------------------------------------------------------------
 
-POPUP_SIZE = (570, 360)
-BUBBLE = (166, 14, 562, 206)  # x0, y0, x1, y1 in the popup's space (y up)
-FACE_AT = (112, 250)
-FACE_R = 102
-# The middle of the bubble, kept clear for the lines the game writes there (popup space, y up).
-WRITING_AREA = (186, 30, 548, 178)
-TEXT_HEIGHT = 30
-TEXT_MAX_WIDTH = 334
 
 # The lines (text, where the game puts them in the popup).
 BOY_LINES = [
@@ -799,189 +585,6 @@ DRESS_LINES = [
     ("...is perfect for", (362.87, 104.97)),
     ("the royal party!", (370.64, 60.91)),
 ]
-
-# file, animation, image folder, head, ring colour, portrait background, ink of the lines
-Speaker = namedtuple("Speaker", "file animation folder head ring ground ink")
-SPEAKERS = {
-    "boy": Speaker("scenes/popUp.csb", "lipsAnimation", "popUp", boy_head, (70, 156, 250), (226, 242, 255),
-                   (36, 64, 160)),
-    "girl": Speaker("scenes/ShoppingPopUp.csb", "lipAnimation", "ShoppingPopUp", girl_head, (244, 112, 178),
-                    (255, 232, 244), (170, 40, 120)),
-}
-FACE_K = 0.92  # head units to portrait pixels
-FACE_HEAD_AT = (0, -4)  # the head's middle from the portrait's middle, pixels (y down)
-
-
-# Hearts and stars sewn along the bubble's lower edge (popup space, y up: kind, x, y, size, colour or
-# None for a paler ring colour). Nothing rises above the bubble: the popup comes down in front of
-# whoever stands beside it (the princess by the rack, the assistant), and above the bubble is where
-# their faces are.
-DECORATIONS = [
-    ("heart", 554, 16, 24, (255, 110, 170)),
-    ("star", 514, 15, 12, GOLD),
-    ("heart", 470, 12, 14, (255, 160, 200)),
-    ("star", 214, 16, 10, GOLD),
-    ("star", 248, 11, 7, None),
-]
-
-
-def decoration_points(kind, x, y, size):
-    """The outline of one decoration in the popup image's rows (y down)."""
-    row = POPUP_SIZE[1] - y
-    return heart_points(x, row, size) if kind == "heart" else star_points(x, row, size, size * 0.45)
-
-
-def check_decorations():
-    """Every decoration keeps below the bubble's top edge, off the writing and inside the image."""
-    w, h = POPUP_SIZE
-    ax0, ay0, ax1, ay1 = WRITING_AREA
-    grow = 3  # the outline
-    for kind, x, y, size, _ in DECORATIONS:
-        pts = decoration_points(kind, x, y, size)
-        left, right = min(p[0] for p in pts) - grow, max(p[0] for p in pts) + grow
-        low, high = h - max(p[1] for p in pts) - grow, h - min(p[1] for p in pts) + grow
-        if left < 0 or right > w or low < 0 or high > h:
-            raise GeneratorError(f"the popups' {kind} at ({x}, {y}) runs out of the image")
-        if high > BUBBLE[3]:
-            raise GeneratorError(f"the popups' {kind} at ({x}, {y}) rises above the bubble")
-        if left < ax1 and right > ax0 and low < ay1 and high > ay0:
-            raise GeneratorError(f"the popups' {kind} at ({x}, {y}) lies on the writing")
-
-
-def bubble_image(ring):
-    """The popup's picture: a big white speech bubble with a coloured rim and a soft shadow, a few
-    hearts and stars along its lower edge. The portrait is a sprite of its own."""
-    w, h = POPUP_SIZE
-    c = Canvas(w, h)
-    x0, y0, x1, y1 = BUBBLE
-    top, bottom = h - y1, h - y0
-    c.rounded(x0 + 4, top + 10, x1, bottom, 54, (40, 30, 80, 60))
-    c.rounded(x0 - 4, top - 4, x1 - 4, bottom - 6, 56, INK)
-    c.rounded(x0, top, x1 - 8, bottom - 10, 52, ring)
-    c.rounded(x0 + 8, top + 8, x1 - 16, bottom - 18, 46, WHITE)
-    c.rounded(x0 + 40, top + 14, x1 - 60, top + 24, 5, mix(ring, WHITE, 0.75))
-    # The tail: from the bubble's upper left edge towards the portrait.
-    tail = [(x0 + 6, top + 40), (x0 - 20, top - 6), (x0 + 40, top + 14)]
-    c.polygon(tail, INK)
-    c.line(tail + [tail[0]], INK, 8)
-    c.polygon([(x0 + 10, top + 36), (x0 - 12, top + 2), (x0 + 36, top + 18)], ring)
-    c.polygon([(x0 + 16, top + 30), (x0 + 2, top + 12), (x0 + 34, top + 24)], WHITE)
-    check_decorations()
-    for kind, x, y, size, colour in DECORATIONS:
-        outlined(c, [("polygon", decoration_points(kind, x, y, size))], colour or mix(ring, WHITE, 0.3), width=3)
-    return c.image()
-
-
-def face_image(kind):
-    """The speaker's portrait in a round frame: a coloured ring, a pale ground, head and shoulders."""
-    who = SPEAKERS[kind]
-    head, ring, ground = who.head, who.ring, who.ground
-    size = 2 * FACE_R + 8
-    m = size / 2
-    c = Canvas(size, size)
-    c.circle(m, m, FACE_R + 2, INK)
-    c.circle(m, m, FACE_R - 2, ring)
-    c.circle(m, m, FACE_R - 12, INK)
-    inside = Canvas(size, size)
-    inside.circle(m, m, FACE_R - 14, ground)
-    for i in range(12):
-        a = 2 * math.pi * i / 12
-        inside.polygon([(m, m), (m + 140 * math.cos(a), m + 140 * math.sin(a)),
-                        (m + 140 * math.cos(a + 0.26), m + 140 * math.sin(a + 0.26))], mix(ground, WHITE, 0.6))
-    hx, hy = m + FACE_HEAD_AT[0], m + FACE_HEAD_AT[1]
-    shoulders = JACKET if kind == "boy" else (246, 130, 190)
-    if kind == "girl":
-        girl_back_hair(Pen(inside, hx, hy, FACE_K))
-    Pen(inside, hx, hy, FACE_K).outlined([("rounded", -15, 40, 15, 90, 8)], SKIN)
-    Pen(inside, hx, hy, FACE_K).outlined([("polygon", ellipse_points(0, 150, 92, 76, 180, 360))], shoulders)
-    if kind == "boy":
-        Pen(inside, hx, hy, FACE_K).polygon([(-22, 76), (22, 76), (0, 110)], WHITE)
-        Pen(inside, hx, hy, FACE_K).outlined([("polygon", [(0, 84), (-24, 74), (-24, 98), (0, 88), (24, 98),
-                                                          (24, 74)])], (236, 60, 110), width=3)
-    else:
-        Pen(inside, hx, hy, FACE_K).line([(-30, 86), (0, 100), (30, 86)], GOLD, 4)
-    head(Pen(inside, hx, hy, FACE_K))
-    image = c.image()
-    image.alpha_composite(clip_to_circle(inside.image(), m, m, FACE_R - 14))
-    shine = Canvas(size, size)
-    shine.arc(m, m, FACE_R - 6, 200, 250, (255, 255, 255, 200), 4)
-    image.alpha_composite(shine.image())
-    return image
-
-
-def text_line(text, size, colour):
-    """One line of speech as an image just wider than its words, so the game's left-to-right reveal
-    writes it at an even pace from its first letter to its last."""
-    width = int(math.ceil(text_width(text, size))) + 8
-    c = Canvas(width, TEXT_HEIGHT)
-    c.label(text, width / 2, TEXT_HEIGHT / 2, size, fill=colour, outline=colour, outline_width=0.4)
-    return c.image()
-
-
-def line_size(lines):
-    """One font size for all of a speaker's lines: the largest at which the longest fits."""
-    if font(20) is None:
-        raise GeneratorError("the speech lines need fonts-dejavu-core (DejaVuSans-Bold.ttf)")
-    return min(fitted_size(text, 24, TEXT_MAX_WIDTH - 8) for text, _ in lines)
-
-
-def check_writing(kind, lines, images):
-    """Every line must lie in the bubble's blank middle, clear of the portrait."""
-    ax0, ay0, ax1, ay1 = WRITING_AREA
-    for (text, (x, y)), image in zip(lines, images):
-        w, h = image.size
-        if x - w / 2 < ax0 or x + w / 2 > ax1 or y - h / 2 < ay0 or y + h / 2 > ay1:
-            raise GeneratorError(f"{SPEAKERS[kind].file}: the line {text!r} runs out of the bubble")
-        nearest_x = min(max(FACE_AT[0], x - w / 2), x + w / 2)
-        nearest_y = min(max(FACE_AT[1], y - h / 2), y + h / 2)
-        if math.hypot(nearest_x - FACE_AT[0], nearest_y - FACE_AT[1]) < FACE_R + 4:
-            raise GeneratorError(f"{SPEAKERS[kind].file}: the line {text!r} runs into the portrait")
-
-
-# Mouth poses while talking, one switch every few frames; frame 0 and the last frame are the quiet
-# face the game rewinds to.
-LIPS_KEYS = [(0, "closed"), (5, "open"), (10, "half"), (15, "open"), (21, "half"), (26, "closed")]
-LIPS_END = 30
-
-
-def popup_scene(kind):
-    folder, animation = SPEAKERS[kind].folder, SPEAKERS[kind].animation
-    w, h = POPUP_SIZE
-    # The portrait's middle plus the mouth's place on the head, turned into the portrait's own space.
-    face_size = 2 * FACE_R + 8
-    mouth = (MOUTH_AT[0] * FACE_K + FACE_HEAD_AT[0], MOUTH_AT[1] * FACE_K + FACE_HEAD_AT[1])
-    lips_at = (round(face_size / 2 + mouth[0], 2), round(face_size / 2 - mouth[1], 2))
-    root = es.node(folder, size=POPUP_SIZE, children=[
-        es.sprite("bubble", f"{folder}/bubble.png", (w / 2, h / 2)),
-        es.sprite("face", f"{folder}/face.png", FACE_AT, children=[
-            es.sprite("lips", f"{folder}/lips_closed.png", lips_at),
-        ]),
-    ])
-    tracks = [
-        es.track("face/lips", "image", [es.key(f, f"{folder}/lips_{pose}.png") for f, pose in LIPS_KEYS]),
-        # A small nod while talking.
-        es.track("face", "rotation", [es.key(0, 0, "sineInOut"), es.key(LIPS_END // 2, -3, "sineInOut"),
-                                      es.key(LIPS_END, 0)]),
-    ]
-    timeline = {"fps": FPS, "duration": LIPS_END, "animations": [{"name": animation, "start": 0, "end": LIPS_END}],
-                "tracks": tracks}
-    return root, timeline
-
-
-def write_popup(out, kind, lines, text_folder):
-    who = SPEAKERS[kind]
-    folder = who.folder
-    save_png(out, f"{folder}/bubble.png", bubble_image(who.ring))
-    save_png(out, f"{folder}/face.png", face_image(kind))
-    for pose in ("closed", "half", "open"):
-        save_png(out, f"{folder}/lips_{pose}.png", lips(kind, pose, FACE_K))
-    size = line_size(lines)
-    images = [text_line(text, size, who.ink) for text, _ in lines]
-    check_writing(kind, lines, images)
-    for number, image in enumerate(images, 1):
-        save_png(out, f"{text_folder}/{number}.png", image)
-    root, timeline = popup_scene(kind)
-    es.write_scene(out, who.file, root, timeline)
 
 
 # --- the shop's editor scenes ----------------------------------------------------------------------
@@ -1074,26 +677,6 @@ def dress_sparkle():
     notes.append(Note(start=0.34, length=0.3, freq=note_freq("C7"), gain=0.22, attack=0.01, decay=0.1, sustain=0.6,
                       release=0.3))
     return sound.render(notes, 1.0)
-
-
-ASSISTANT_VOICE = ("en-us+m3", 128, 52)  # a young man's voice: espeak-ng voice, words a minute, pitch
-PRINCESS_VOICE = (voice.VOICE, 128, voice.PITCH)
-
-
-def speech(rel, lines, starts, slot, total, speaker):
-    """Several lines in one file, each starting when the game starts writing it, and each done before
-    the next begins (or, for the last, within `slot` seconds)."""
-    name, speed, pitch = speaker
-    samples = [0.0] * int(total * sound.SAMPLE_RATE)
-    for i, (text, start) in enumerate(zip(lines, starts)):
-        said = spoken.spoken(text, voice_name=name, speed=speed, pitch=pitch)
-        room = (starts[i + 1] if i + 1 < len(starts) else start + slot) - start
-        if len(said) / sound.SAMPLE_RATE > room:
-            raise GeneratorError(f"{rel}: {text!r} takes longer than the {room:.1f} s the popup gives it")
-        spoken.mix_in(samples, said, start)
-    # Brought up to full loudness: the voice must carry over the shop's music.
-    peak = max(abs(s) for s in samples)
-    return [s * 0.9 / peak for s in samples]
 
 
 # The game writes the assistant's lines 0, 2.5, 4.5 and 6.5 s after his lips start, and stops the sound

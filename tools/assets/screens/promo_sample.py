@@ -24,10 +24,11 @@ import math
 
 from PIL import Image
 
+from lib.buttons import Scaled
+from lib.colour import shade
 from lib.draw import INK, WHITE, Canvas, outlined, save_png, star_points
 from lib.lettering import fitted_size, lettering
 from lib.output import GeneratorError
-from screens.levelup import Scaled
 
 FOLDER = "promo-sample"
 EXIT_FEED = "quindle_extra/universal/back_exit.xml"
@@ -116,10 +117,6 @@ class Placed(Scaled):
             else:
                 placed.append(("polygon", self._p(args[0])))
         outlined(self.c, placed, fill, width=width * self.k)
-
-
-def shade(colour, factor):
-    return tuple(max(0, min(255, int(round(c * factor)))) for c in colour[:3])
 
 
 def app_icon(d, number, colour, name, picture):

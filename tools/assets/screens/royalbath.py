@@ -24,11 +24,12 @@ dryer ("Drayer.csb"), the level's book badge ("BookRoyalBath.csb"), the wave fra
 
 import math
 
-from lib import editor_scene as es
-from lib import sound
+from lib import editor_scene as es, sound
+from lib.colour import GOLD, shade
 from lib.draw import INK, WHITE, Canvas, outlined, save_png, star_points
-from screens.shared import GOLD, heart_points, shade, sy, tiled_wall
-from screens.spa import noise, twinkle, with_word
+from lib.jingles import noise, twinkle
+from lib.shapes import heart_points, sy, tiled_wall
+from lib.spoken import with_word
 
 SCREEN = (640, 960)
 W, H = SCREEN
@@ -65,7 +66,6 @@ WATER = (120, 196, 255)
 FOAM = (255, 255, 255)
 GEL = (150, 230, 170)
 SPONGE = {1: (255, 224, 110), 2: (255, 160, 190)}
-
 
 
 def room():

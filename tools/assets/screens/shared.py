@@ -8,8 +8,10 @@ import math
 from PIL import Image
 
 from lib import particles
-from lib.output import GeneratorError
+from lib.buttons import Grid, arrow_icon, house_icon
+from lib.colour import CROSS_RED, GOLD, HOME_BLUE, NAIL, NEXT_GREEN, SKIN, shade
 from lib.draw import INK, WHITE, Canvas, outlined, save_png, star_points
+from lib.shapes import heart_points
 
 # The menus put their round buttons as close as 60 points apart (home and sound in the shopping, the
 # cake making and the drive to the spa; 70 on the level map and in the face spa), so a button is 56
@@ -19,125 +21,14 @@ BUTTON_SIZE = 56
 # The icons were drawn for a button with a word under them; with the word gone they fill the face.
 ICON_GROW = 1.22
 
-# Saturated, far-apart colours so no two buttons on one menu bar look alike.
-HOME_BLUE = (52, 140, 235)
-NEXT_GREEN = (60, 185, 75)
 CAMERA_PINK = (232, 72, 158)
 SOUND_ORANGE = (250, 150, 30)
 SOUND_OFF_GREY = (140, 136, 160)
-ROOF_RED = (226, 58, 64)
-DOOR_BROWN = (170, 96, 48)
 LENS_BLUE = (120, 200, 255)
 FLASH_YELLOW = (255, 214, 60)
-CROSS_RED = (230, 40, 56)
-SKIN = (255, 214, 170)
-NAIL = (255, 236, 226)
 SLEEVE_PINK = (246, 130, 190)
 FRAME_PINK = (244, 128, 186)
-# The house gold and cream: rims, stars, plates and panels on every screen.
-GOLD = (250, 200, 60)
-CREAM = (255, 249, 236)
-# The party's table and the park's swing.
-WOOD = (176, 112, 70)
 FRAME_GOLD = GOLD
-
-
-def sy(y, h=960):
-    """Screen points (y up) to image rows (y down)."""
-    return h - y
-
-
-def tiled_wall(width, height, tile, line, step=64):
-    """A bath-room wall of square tiles: the canvas to draw the room on."""
-    c = Canvas(width, height)
-    c.rect(0, 0, width, height, tile)
-    for x in range(0, width, step):
-        c.rect(x, 0, x + 2, height, line)
-    for y in range(0, height, step):
-        c.rect(0, y, width, y + 2, line)
-    return c
-
-
-def shade(colour, factor):
-    return tuple(max(0, min(255, int(round(c * factor)))) for c in colour[:3])
-
-
-class Grid:
-    """Draws the icons, which are drawn on a 100-unit button (the level-up panel uses them as they
-    are), onto a canvas of another size: each point is moved from `centre` to the middle of the
-    button, grown by `grow`, and the whole 100 units shrunk to the canvas."""
-
-    def __init__(self, canvas, size, centre=(50, 50), grow=1.0):
-        self.c, self.k, self.centre, self.grow = canvas, size / 100, centre, grow
-
-    def _xy(self, x, y):
-        return ((50 + (x - self.centre[0]) * self.grow) * self.k, (50 + (y - self.centre[1]) * self.grow) * self.k)
-
-    def _len(self, v):
-        return v * self.grow * self.k
-
-    def circle(self, cx, cy, r, fill):
-        self.c.circle(*self._xy(cx, cy), self._len(r), fill)
-
-    def ellipse(self, x0, y0, x1, y1, fill):
-        self.c.ellipse(*self._xy(x0, y0), *self._xy(x1, y1), fill)
-
-    def rounded(self, x0, y0, x1, y1, radius, fill):
-        self.c.rounded(*self._xy(x0, y0), *self._xy(x1, y1), self._len(radius), fill)
-
-    def rect(self, x0, y0, x1, y1, fill):
-        self.c.rect(*self._xy(x0, y0), *self._xy(x1, y1), fill)
-
-    def polygon(self, pts, fill):
-        self.c.polygon([self._xy(x, y) for x, y in pts], fill)
-
-    def line(self, pts, fill, width):
-        self.c.line([self._xy(x, y) for x, y in pts], fill, self._len(width))
-
-    def arc(self, cx, cy, r, start, end, fill, width):
-        self.c.arc(*self._xy(cx, cy), self._len(r), start, end, fill, self._len(width))
-
-
-def candy_card(size, rim, sheen, dots):
-    """The candy panel the game's cards share: an ink outline, a rim of `rim` with a darker lower lip and
-    a sheen of white at `sheen` alpha, a gold trim and a cream face with `dots` polka dots on a grid
-    clear of the rim. The caller draws on the returned canvas."""
-    w, h = size
-    c = Canvas(w, h)
-    c.rounded(2, 2, w - 2, h - 2, 50, INK)
-    c.rounded(6, 12, w - 6, h - 6, 46, shade(rim, 0.72))
-    c.rounded(6, 6, w - 6, h - 12, 46, rim)
-    c.rounded(44, 10, w - 44, 22, 6, (255, 255, 255, sheen))
-    c.rounded(24, 24, w - 24, h - 28, 32, INK)
-    c.rounded(27, 27, w - 27, h - 31, 30, GOLD)
-    c.rounded(33, 33, w - 33, h - 37, 25, INK)
-    c.rounded(36, 36, w - 36, h - 40, 23, CREAM)
-    for y in range(62, h - 60, 44):
-        for x in range(62 + (22 if (y // 44) % 2 else 0), w - 56, 44):
-            c.circle(x, y, 5, dots)
-    return c
-
-
-def check_on_face(scene, named, images, size, margin=24, may_overhang=()):
-    """The pieces of a card (name, image, centre) stay on its face, `margin` in from every edge (but
-    those named in `may_overhang`), and no two of them overlap: a tap meant for one never lands on
-    another."""
-    w, h = size
-    boxes = {}
-    for name, rel, (x, y) in named:
-        iw, ih = images[rel].size
-        box = (x - iw / 2, y - ih / 2, x + iw / 2, y + ih / 2)
-        if name not in may_overhang and (box[0] < margin or box[1] < margin or box[2] > w - margin
-                                         or box[3] > h - margin):
-            raise GeneratorError(f"{scene}: {name} hangs over the card's rim")
-        boxes[name] = box
-    names = sorted(boxes)
-    for i, a in enumerate(names):
-        for b in names[i + 1:]:
-            ax0, ay0, ax1, ay1 = boxes[a]
-            bx0, by0, bx1, by1 = boxes[b]
-            if ax0 < bx1 and bx0 < ax1 and ay0 < by1 and by0 < ay1:
-                raise GeneratorError(f"{scene}: {a} and {b} overlap")
 
 
 def button_base(fill):
@@ -157,17 +48,6 @@ def with_icon(c, centre, draw, grow=ICON_GROW):
     in the middle of the button (a touch above it, where the button's face is)."""
     draw(Grid(c, BUTTON_SIZE, centre=(centre[0], centre[1] - 1), grow=grow))
     return c.image()
-
-
-def house_icon(c):
-    outlined(c, [("rounded", 59, 20, 67, 38, 1), ("rounded", 31, 38, 69, 64, 3)], WHITE, width=3)
-    outlined(c, [("polygon", [(50, 16), (23, 41), (77, 41)])], ROOF_RED, width=3)
-    outlined(c, [("rounded", 44, 48, 56, 64, 3)], DOOR_BROWN, width=2)
-
-
-def arrow_icon(c):
-    outlined(c, [("polygon", [(22, 35), (46, 35), (46, 20), (76, 42), (46, 64), (46, 49), (22, 49)])], WHITE,
-             width=3)
 
 
 def camera_icon(c):
@@ -295,17 +175,6 @@ def photo_frame():
     for cx, cy in ((w / 2, mid), (w / 2, h - mid), (mid, h / 2), (w - mid, h / 2)):
         outlined(c, [("polygon", heart_points(cx, cy, 12))], (255, 70, 120), width=3)
     return c.image()
-
-
-def heart_points(cx, cy, size):
-    """A heart about 2 * size across, centred on (cx, cy), point down."""
-    pts = []
-    for i in range(64):
-        t = 2 * math.pi * i / 64
-        x = 16 * math.sin(t) ** 3
-        y = 13 * math.cos(t) - 5 * math.cos(2 * t) - 2 * math.cos(3 * t) - math.cos(4 * t)
-        pts.append((cx + x * size / 16, cy - (y + 2) * size / 16))
-    return pts
 
 
 # The strip is drawn at 9.8 x 10 from the top edge of the design area: 66 x 10 pixels cover the full

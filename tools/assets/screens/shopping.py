@@ -16,13 +16,15 @@ Everything is laid out from the numbers the game places it at (design points, y 
   "LeftHandAnimation": she raises her left hand towards the shelves and lowers it again.
 """
 
-from lib import editor_scene as es
-from lib import sound, voice
+from lib import editor_scene as es, popups, sound, voice
+from lib.colour import CREAM, GOLD, shade
 from lib.draw import INK, WHITE, Canvas, outlined, save_png, star_points
+from lib.figure.princess import GIRL_FEET
+from lib.figure.princess_rig import build_girl
+from lib.figure.rig import LEFT_ARM, Motion, Poser
+from lib.jingles import chime
 from lib.lettering import fitted_size, lettering
-from screens import characters, playing
-from screens.shared import CREAM, GOLD, shade
-from screens.tailor import chime, with_words
+from lib.spoken import with_word
 
 SCREEN = (640, 960)
 FPS = 60
@@ -321,10 +323,10 @@ class _Elsewhere:
 
 
 def girl_scene():
-    root, bones = characters.build_girl(_Elsewhere())
-    m = characters.Motion()
-    pose = characters.Poser(m, bones, characters.GIRL_FEET, 0, bones["root"].frame)
-    upper, centre, lower = characters.LEFT_ARM
+    root, bones = build_girl(_Elsewhere())
+    m = Motion()
+    pose = Poser(m, bones, GIRL_FEET, 0, bones["root"].frame)
+    upper, centre, lower = LEFT_ARM
     pose.turns("face", "hairBack", upper, centre, lower)
     # She lifts her left arm towards the shelves, points twice and lowers it.
     c = m.animation("LeftHandAnimation", 150)
@@ -350,6 +352,10 @@ def plop():
 
 # --- writing it all ----------------------------------------------------------------------------------------
 
+# Said as the tailor says hers: slower than the princess's lines, at full strength over the chime.
+WORDS = dict(gain=1.0, tail_seconds=0.2, speed=140)
+
+
 def generate(out):
     save_png(out, "Shopping/bg.png", backdrop())
     save_png(out, "Shopping/torolistand.png", basket_target())
@@ -360,10 +366,10 @@ def generate(out):
     for i, n in enumerate((1, 2, 4), 1):
         save_png(out, f"Shopping/Shadow/{i}.png", shadow(n))
 
-    size = playing.line_size(POPUP_LINES)
-    ink = playing.SPEAKERS["girl"].ink
-    images = [playing.text_line(text, size, ink) for text, _ in POPUP_LINES]
-    playing.check_writing("girl", POPUP_LINES, images)
+    size = popups.line_size(POPUP_LINES)
+    ink = popups.SPEAKERS["girl"].ink
+    images = [popups.text_line(text, size, ink) for text, _ in POPUP_LINES]
+    popups.check_writing("girl", POPUP_LINES, images)
     for n, image in enumerate(images, 1):
         save_png(out, f"Shopping/PopUp/{n}.png", image)
 
@@ -375,10 +381,11 @@ def generate(out):
     es.write_scene(out, "scenes/girlShopping.csb", *girl_scene())
 
     sound.write_mp3(out, "sounds/cakepopup1.mp3",
-                    with_words(chime(("E6", "G6")), "Let's buy all we need to bake a yummy cake!", 0.2))
-    sound.write_mp3(out, "sounds/eggstr.mp3", with_words(chime(("C6", "E6")), "Put two eggs in the trolley.", 0.2))
+                    with_word(chime(("E6", "G6")), "Let's buy all we need to bake a yummy cake!", 0.2, **WORDS))
+    sound.write_mp3(out, "sounds/eggstr.mp3",
+                    with_word(chime(("C6", "E6")), "Put two eggs in the trolley.", 0.2, **WORDS))
     sound.write_mp3(out, "sounds/baking-powderstr.mp3",
-                    with_words(chime(("D6", "F#6")), "Now the baking powder!", 0.2))
+                    with_word(chime(("D6", "F#6")), "Now the baking powder!", 0.2, **WORDS))
     sound.write_mp3(out, "sounds/touch-on-items.mp3", pop())
     sound.write_mp3(out, "sounds/put-in-basket.mp3", plop())
     voice.write_line(out, "sounds/shopgirl1.mp3", "Great! Now the baking powder.")

@@ -25,11 +25,12 @@ position before "RemoveThing", when they are put away for good).
 import math
 import random
 
-from lib import editor_scene as es
-from lib import sound, spoken
+from lib import editor_scene as es, sound
+from lib.colour import CREAM, GOLD, shade
 from lib.draw import INK, WHITE, Canvas, outlined, save_png, star_points
-from lib.sound import SAMPLE_RATE, Note, note_freq
-from screens.shared import GOLD, CREAM, heart_points, shade, sy, tiled_wall
+from lib.jingles import noise, twinkle
+from lib.shapes import drop_points, heart_points, sy, tiled_wall
+from lib.spoken import with_word
 
 SCREEN = (640, 960)
 W, H = SCREEN
@@ -79,7 +80,6 @@ CREAM_PINK = (255, 214, 226)
 WATER = (120, 196, 255)
 HAIR = (150, 96, 50)
 SPOT = (150, 110, 140)
-
 
 
 # --- the room --------------------------------------------------------------------------------------
@@ -211,14 +211,6 @@ def bowl(colour):
 def ellipse_points(cx, cy, rx, ry, steps=40):
     return [(cx + rx * math.cos(2 * math.pi * i / steps), cy + ry * math.sin(2 * math.pi * i / steps))
             for i in range(steps)]
-
-
-def drop_points(cx, cy, r):
-    pts = [(cx, cy - 2.2 * r)]
-    for i in range(13):
-        a = math.radians(-20 + 220 * i / 12)
-        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
-    return pts
 
 
 def shower():
@@ -441,35 +433,6 @@ def book_timeline():
 
 
 # --- sounds ----------------------------------------------------------------------------------------
-
-def normalised(samples, peak=0.9):
-    top = max(abs(s) for s in samples)
-    return [s * peak / top for s in samples] if top > 0 else samples
-
-
-def twinkle(names, gap=0.08, gain=0.4):
-    notes = [Note(start=gap * i, length=0.08, freq=note_freq(n), gain=gain, attack=0.003, decay=0.06, sustain=0.35,
-                  release=0.18, overtone=0.3) for i, n in enumerate(names)]
-    return sound.render(notes, gap * len(names) + 0.35)
-
-
-def with_word(samples, text, at):
-    word = spoken.spoken(text)
-    total = max(len(samples), int(at * SAMPLE_RATE) + len(word) + int(0.15 * SAMPLE_RATE))
-    padded = list(samples) + [0.0] * (total - len(samples))
-    return normalised(spoken.mix_in(padded, word, at, gain=0.9))
-
-
-def noise(seconds, seed, cutoff, swell=True, gain=0.6):
-    """Filtered noise: a soft brush stroke (swelling) or running water (steady)."""
-    rng = random.Random(seed)
-    out, level = [], 0.0
-    n = int(seconds * SAMPLE_RATE)
-    for i in range(n):
-        level += cutoff * (rng.uniform(-1, 1) - level)
-        env = math.sin(math.pi * i / n) ** 1.5 if swell else min(1.0, i / 800, (n - i) / 800)
-        out.append(env * level)
-    return normalised(out, gain)
 
 
 def sounds(out):

@@ -12,13 +12,12 @@ import math
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
-from lib import editor_scene as es
-from lib import particles, sound, spoken
-from lib.draw import INK, SUPERSAMPLE, WHITE, Canvas, font, outlined, save_png, star_points
-from lib.lettering import fitted_size, lettering
+from lib import editor_scene as es, particles, sound, spoken
+from lib.colour import GOLD, mix, shade
+from lib.draw import INK, SUPERSAMPLE, WHITE, Canvas, outlined, save_png, star_points
+from lib.lettering import WordLayout, fitted_size, lettering
 from lib.output import GeneratorError
 from lib.sound import Note, note_freq
-from screens.shared import GOLD
 
 SCENE = "scenes/splashPortQuindle.csb"
 SCREEN = (640, 960)
@@ -59,55 +58,7 @@ FLOOR = (66, 30, 104)
 BUNTING = [(250, 96, 170), (255, 206, 48), (80, 180, 250), (96, 210, 96), (186, 132, 255)]
 
 
-def mix(a, b, t):
-    return tuple(int(round(x + (y - x) * t)) for x, y in zip(a, b))
-
-
-def shade(colour, factor):
-    return tuple(max(0, min(255, int(round(c * factor)))) for c in colour[:3])
-
-
 # --- the word's layout -----------------------------------------------------------------------------
-
-class WordLayout:
-    """Where each letter of the word sits when the word is drawn at `size`: the letters are separate
-    sprites, so each is drawn on its own canvas of one common height, centred the same way, and the
-    sprites share a baseline by sharing a height above it."""
-
-    MARGIN = 16  # room for the outline, the rim and the drop shadow around each letter
-
-    def __init__(self, word, size):
-        self.word = word
-        self.size = size
-        face = font(size)
-        if face is None:
-            raise GeneratorError("the splash logo needs fonts-dejavu-core (DejaVuSans-Bold.ttf)")
-        self.face = face
-        self.total = face.getlength(word) / SUPERSAMPLE
-        self.height = int(math.ceil(size * 1.25 + 2 * self.MARGIN))
-        ascent, descent = face.getmetrics()
-        # "mm" puts the middle of the font's full height on the canvas's middle row.
-        self.centre_above_baseline = (ascent - descent) / SUPERSAMPLE / 2
-
-    def advance(self, i):
-        return self.face.getlength(self.word[i]) / SUPERSAMPLE
-
-    def centre_x(self, i):
-        """The middle of letter i, from the middle of the word."""
-        left = self.face.getlength(self.word[:i]) / SUPERSAMPLE
-        right = self.face.getlength(self.word[:i + 1]) / SUPERSAMPLE
-        return -self.total / 2 + (left + right) / 2
-
-    def letter_width(self, i):
-        return int(math.ceil(self.advance(i) + 2 * self.MARGIN))
-
-    def word_width(self):
-        return int(math.ceil(self.total + 2 * self.MARGIN))
-
-    def top_of(self, i):
-        """How far above the baseline letter i reaches."""
-        _, top, _, _ = self.face.getbbox(self.word[i], anchor="ls")
-        return -top / SUPERSAMPLE
 
 
 def layout():

@@ -9,7 +9,7 @@ Everything is laid out from the numbers the game places it at (design points, y 
 - the mannequin stands at MANNEQUIN_IN; its body's middle line is x = AXIS, the dress's neckline at
   NECKLINE, its head's middle at HEAD_Y; every item image is drawn so that it lands on that body when
   the game puts the image's middle at its own point;
-- the dresses are the princess's ball gown (characters.dress_image) in the tailor's own colours,
+- the dresses are the princess's ball gown (dress_image) in the tailor's own colours,
   shown at DRESS_K, whose waist band lies at the game's band height;
 - "GiveingDressPopUP.csb" shows the princess herself (a nested "girl.csb") in a card, her shoulders
   measured in "ShoulderAnimation" and her waist in "KamarAnimation"; the card grows in with
@@ -21,15 +21,17 @@ import math
 
 from PIL import Image
 
-from lib import editor_scene as es
-from lib import sound, spoken, voice
+from lib import editor_scene as es, sound
+from lib.butterflies import BUTTERFLY_COLOURS, butterfly
+from lib.colour import CREAM, GOLD, shade
 from lib.draw import INK, WHITE, Canvas, outlined, save_png, star_points
+from lib.figure import princess, wardrobe
+from lib.jingles import chime
 from lib.lettering import fitted_size, lettering
 from lib.output import GeneratorError
+from lib.shapes import heart_points
 from lib.sound import Note, note_freq
-from screens import characters
-from screens.playing import BUTTERFLY_COLOURS, butterfly
-from screens.shared import CREAM, GOLD, heart_points, shade
+from lib.spoken import with_word
 
 SCREEN = (640, 960)
 
@@ -231,8 +233,9 @@ def strip():
 
 # --- buttons ------------------------------------------------------------------------------------------------
 
-def round_button(fill, icon):
-    """A round candy button BUTTON_SIZE across with `icon(canvas, cx, cy, r)` on its face."""
+def icon_button(fill, icon):
+    """The tailor's wordless round button, BUTTON_SIZE across, drawn in pixels with `icon(canvas, cx, cy, r)`
+    on its face (the category buttons and the tape measure)."""
     s = BUTTON_SIZE
     c = Canvas(s, s)
     m = s / 2
@@ -266,7 +269,7 @@ def tape_roll(c, cx, cy, r, tongue=True):
 
 
 def measuring_button():
-    return round_button((255, 150, 40), lambda c, x, y, r: tape_roll(c, x - r * 0.25, y - r * 0.15, r * 0.55))
+    return icon_button((255, 150, 40), lambda c, x, y, r: tape_roll(c, x - r * 0.25, y - r * 0.15, r * 0.55))
 
 
 def dress_icon(c, x, y, r):
@@ -467,10 +470,10 @@ DRESS_IMAGE_SIZE = (304, 332)
 def dress(number):
     """Gown `number` in an image whose middle the game puts at DRESS_AT, drawn so that its neckline
     lies on the mannequin's."""
-    gown = characters.dress_image(*DRESSES[number]).image()
+    gown = wardrobe.dress_image(*DRESSES[number]).image()
     k = DRESS_K
     small = gown.resize((round(gown.width * k), round(gown.height * k)), Image.LANCZOS)
-    cx, cy = characters.dress_centre()
+    cx, cy = princess.dress_centre()
     # Where the gown's own middle lands on the mannequin.
     mx, my = world_to_image(DRESS_IMAGE_SIZE, DRESS_AT, AXIS + cx * k, NECKLINE + (cy - 47) * k)
     img = Image.new("RGBA", DRESS_IMAGE_SIZE, (0, 0, 0, 0))
@@ -716,12 +719,12 @@ def popup_tree():
     w, h = POPUP_SIZE
     # The princess at GIRL_IN_POPUP: a figure pixel is 2 x GIRL_IN_POPUP card pixels.
     girl_at = (0, -14)
-    f = characters.GIRL_SCALE * GIRL_IN_POPUP
+    f = princess.GIRL_SCALE * GIRL_IN_POPUP
 
     def on_girl(x, y):
         return (girl_at[0] + x * f, girl_at[1] + y * f)
 
-    shoulder_y = on_girl(0, characters.SHOULDERS[1][1])[1]
+    shoulder_y = on_girl(0, princess.SHOULDERS[1][1])[1]
     waist_y = on_girl(0, -16)[1]
     children = [
         es.sprite("card", "TakingDressSize/popup/card.png", (0, 0)),
@@ -792,21 +795,6 @@ def shutter():
     return [s * 0.9 / peak for s in samples]
 
 
-def chime(names, step=0.07, tail=0.6, gain=0.4):
-    notes = [Note(start=step * i, length=0.08, freq=note_freq(n), gain=gain, attack=0.003, decay=0.06,
-                  sustain=0.4, release=0.3, overtone=0.25) for i, n in enumerate(names)]
-    return sound.render(notes, step * len(names) + tail)
-
-
-def with_words(samples, text, at):
-    said = spoken.spoken(text, voice_name=voice.VOICE, speed=140, pitch=voice.PITCH)
-    room = int((at + len(said) / sound.SAMPLE_RATE + 0.2) * sound.SAMPLE_RATE)
-    samples = samples + [0.0] * max(0, room - len(samples))
-    spoken.mix_in(samples, said, at)
-    peak = max(abs(s) for s in samples)
-    return [s * 0.9 / peak for s in samples]
-
-
 APPLY_CHIMES = {
     1: ("C6", "E6", "G6", "C7"),
     2: ("D6", "F#6", "A6", "D7"),
@@ -817,6 +805,10 @@ APPLY_CHIMES = {
 
 # --- writing it all ----------------------------------------------------------------------------------------
 
+# A slower voice than the princess's lines, at full strength over the chime.
+WORDS = dict(gain=1.0, tail_seconds=0.2, speed=140)
+
+
 def generate(out):
     save_png(out, "TakingDressSize/bg.png", backdrop())
     save_png(out, "TakingDressSize/bgback.png", garden())
@@ -824,7 +816,7 @@ def generate(out):
     save_png(out, "TakingDressSize/leftgrid.png", strip())
     save_png(out, "TakingDressSize/Button1.png", measuring_button())
     for tag, (fill, icon) in enumerate(CATEGORY_BUTTONS, 1):
-        save_png(out, f"TakingDressSize/buttons/{tag}.png", round_button(fill, icon))
+        save_png(out, f"TakingDressSize/buttons/{tag}.png", icon_button(fill, icon))
     save_png(out, "TakingDressSize/grid.png", panel())
     save_png(out, "TakingDressSize/next.png", arrow_button(1))
     save_png(out, "TakingDressSize/back.png", arrow_button(-1))
@@ -856,8 +848,8 @@ def generate(out):
 
     sound.write_mp3(out, "sounds/camera.mp3", shutter())
     sound.write_mp3(out, "sounds/measurementsstr.mp3",
-                    with_words(chime(("G5", "C6", "E6")), "Tap the tape! Let's measure you.", 0.35))
+                    with_word(chime(("G5", "C6", "E6")), "Tap the tape! Let's measure you.", 0.35, **WORDS))
     sound.write_mp3(out, "sounds/measurement-taken.mp3",
-                    with_words(chime(("E6", "G6", "C7"), step=0.06), "Perfect!", 0.3))
+                    with_word(chime(("E6", "G6", "C7"), step=0.06), "Perfect!", 0.3, **WORDS))
     for n, names in APPLY_CHIMES.items():
         sound.write_mp3(out, f"sounds/givendress{n}.mp3", chime(names, step=0.05, tail=0.5))
