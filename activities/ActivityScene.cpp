@@ -107,6 +107,9 @@ bool ActivityScene::buildActivity(const ActivityRow& row, PhysicsWorld* physicsW
                     [this](Touch* t, Event* e) { onTouchEnded(t, e); },
                     [this](Touch* t, Event* e) { onTouchCancelled(t, e); });
     addContent();
+    if (row_.pointerHand) makePointerHand(*row_.pointerHand);
+    if (row_.burst) makeBurst(*row_.burst);
+    if (row_.fingerSparkle) makeFingerSparkle(*row_.fingerSparkle);
     if (row_.voiceLines) startVoiceLines();
     loadMenuItemImage();
     if (row_.interstitial && row_.interstitialLast) loadInterAd(this, nullptr);
@@ -177,32 +180,29 @@ void ActivityScene::eventHandler(Ref* sender) {
     runWithInterScene(screens::create(target));
 }
 
-Sprite* ActivityScene::makePointerHand(Vec2 position, int z) {
+void ActivityScene::makePointerHand(Placed at) {
     pointerHand = Sprite::create("hand-XS.png");
-    if (!pointerHand) return nullptr;
-    pointerHand->setPosition(position);
+    if (!pointerHand) return;
+    pointerHand->setPosition(at.position);
     shakeNodeEase(pointerHand, 0, 5, 0.3f);
     pointerHand->setVisible(false);
-    addChild(pointerHand, z);
-    return pointerHand;
+    addChild(pointerHand, at.z);
 }
 
-ParticleSystem* ActivityScene::makeBurst(Vec2 position, int z) {
+void ActivityScene::makeBurst(Placed at) {
     burst = ParticleSystem::create("particles/explosion.plist");
-    if (!burst) return nullptr;
-    burst->setPosition(position);
-    addChild(burst, z);
+    if (!burst) return;
+    burst->setPosition(at.position);
+    addChild(burst, at.z);
     burst->stopSystem();
-    return burst;
 }
 
-ParticleSystem* ActivityScene::makeFingerSparkle(Vec2 position, int z) {
+void ActivityScene::makeFingerSparkle(Placed at) {
     fingerSparkle = ParticleSystem::create("particles/tinyExp.plist");
-    if (!fingerSparkle) return nullptr;
-    fingerSparkle->setPosition(position);
-    addChild(fingerSparkle, z);
+    if (!fingerSparkle) return;
+    fingerSparkle->setPosition(at.position);
+    addChild(fingerSparkle, at.z);
     fingerSparkle->stopSystem();
-    return fingerSparkle;
 }
 
 void ActivityScene::sparkleStart(Vec2 point) {

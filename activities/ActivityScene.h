@@ -33,6 +33,12 @@ struct Acceleration;
 struct PhysicsContact;
 }  // namespace tl
 
+// Where the skeleton puts one of the screen's shared pieces, and at which z.
+struct Placed {
+    tl::Vec2 position;
+    int z;
+};
+
 struct ActivityRow {
     ScreenId screen{};         // its entry in the screen table: its level, where next and hand-overs lead
     bool physics = true;       // made in a scene with a physics world and an edge box
@@ -48,6 +54,12 @@ struct ActivityRow {
     bool voiceLines = true;    // the voice line every five seconds (the level map has none)
     // Where home leads: the level map; from the map itself, the main menu.
     ScreenId homeScreen = ScreenId::GamePlaySceneSelection;
+    // Made by the skeleton right after the screen's own content: the pointer hand bobbing forever
+    // (hidden until a step shows it), the burst and the finger sparkle (both stopped); none: the
+    // screen has no such piece.
+    std::optional<Placed> pointerHand = std::nullopt;
+    std::optional<Placed> burst = Placed{{320, 480}, 5};
+    std::optional<Placed> fingerSparkle = Placed{{320, 480}, 6};
 };
 
 class ActivityScene : public loadAd {
@@ -117,11 +129,6 @@ protected:
     // Buttons of the screen's own, once home, next, the photo and the sound button are in the menu
     // and before the menu goes on the layer.
     virtual void addMenuItems(tl::Menu*) {}
-    // The pointer hand bobbing forever (hidden until a step shows it), the burst and the finger
-    // sparkle, both stopped.
-    tl::Sprite* makePointerHand(tl::Vec2 position, int z);
-    tl::ParticleSystem* makeBurst(tl::Vec2 position, int z);
-    tl::ParticleSystem* makeFingerSparkle(tl::Vec2 position, int z);
     // The finger sparkle on a touch: starts at the point, follows it, stops.
     void sparkleStart(tl::Vec2 point);
     void sparkleFollow(tl::Vec2 point);
@@ -147,6 +154,9 @@ private:
     // With no sound left over and no input to the old screen.
     void handOverTo(const screens::Screen& following);
     void showLevelUp();
+    void makePointerHand(Placed at);
+    void makeBurst(Placed at);
+    void makeFingerSparkle(Placed at);
 
     ActivityRow row_;
 };

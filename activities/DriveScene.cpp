@@ -108,11 +108,8 @@ void DriveScene::addContent() {
             popupLines[i] = makeTextLine(speechPopup, "GoingTaliorShop/GivenDressSizePopUp/" + std::to_string(i + 1) + ".png",
                                          kPopupLinePositions[i]);
     }
-    makePointerHand({320, 410}, 6);
-    makeBurst({320, 480}, 5);
     if (row.startSound) Music::playEffect(row.startSound);
     driveIn();
-    makeFingerSparkle({320, 480}, 6);
 }
 
 void DriveScene::spinWheels() {

@@ -21,6 +21,7 @@ namespace {
 const ActivityRow kRow{
     .screen = ScreenId::GamePlaySceneBirthDayCelebration, .physics = true, .interstitial = true,
     .home = {80, 104}, .sound = {200, 110}, .next = Vec2{550, 104}, .menuZ = 6,
+    .pointerHand = Placed{{320, 460}, 3},
 };
 
 constexpr Vec2 kLinePositions[3] = {{345.9f, 136.76f}, {373.01f, 89.94f}, {339.74f, 49.28f}};
@@ -36,7 +37,6 @@ bool hit(Node* node, Vec2 at) { return node && node->getBoundingBox().containsPo
 const ActivityRow& GamePlaySceneBirthDayCelebration::row() { return kRow; }
 
 void GamePlaySceneBirthDayCelebration::addContent() {
-    makePointerHand({320, 460}, 3);
     girlIdleHost = placeSprite(this, "hand-XS.png", {0, 0}, 3);
     boyIdleHost = placeSprite(this, "hand-XS.png", {0, 0}, 3);
     for (Sprite* host : {girlIdleHost, boyIdleHost})
@@ -73,8 +73,6 @@ void GamePlaySceneBirthDayCelebration::addContent() {
                          knifeArmed = true;
                          Music::playEffect("sounds/cakestrr.mp3");
                      }}});
-    makeBurst({320, 480}, 5);
-    makeFingerSparkle({320, 480}, 6);
 }
 
 // Each idle loop lives on a host of its own, so the dance can stop it without touching the scene's

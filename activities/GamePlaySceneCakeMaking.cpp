@@ -14,12 +14,14 @@ using namespace tl;
 
 namespace {
 
+constexpr Vec2 kHandStart{550, 220};
+
 const ActivityRow kRow{
     .screen = ScreenId::GamePlaySceneCakeMaking, .physics = true, .interstitial = false,
     .home = {80, 860}, .sound = {140, 860}, .next = Vec2{550, 860}, .menuZ = 6,
+    .pointerHand = Placed{kHandStart, 3},
 };
 
-constexpr Vec2 kHandStart{550, 220};
 constexpr Vec2 kHandAtBowl{120, 220};
 constexpr Vec2 kEggCrackAt{303.23f, 321.68f};
 constexpr Vec2 kBookAt{135.91f, 169.14f};
@@ -114,9 +116,6 @@ void GamePlaySceneCakeMaking::addContent() {
                         }},
                    });
 
-    makePointerHand(kHandStart, 3);
-    makeBurst({320, 480}, 5);
-    makeFingerSparkle({320, 480}, 6);
 }
 
 // --- the steps' sequences ---------------------------------------------------------------------------

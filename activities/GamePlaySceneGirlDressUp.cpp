@@ -18,6 +18,7 @@ const ActivityRow kRow{
     .screen = ScreenId::GamePlaySceneGirlDressUp, .physics = false, .interstitial = true, .interstitialLast = true,
     .home = {60, 860}, .sound = {140, 860}, .next = Vec2{550, 860}, .camera = Vec2{460, 860}, .menuZ = 3,
     .leaveKeepsTimers = true,
+    .pointerHand = Placed{{350, 402}, 3},
 };
 
 constexpr const char* kOpenSound = "sounds/dressupitemselec.mp3";
@@ -85,9 +86,6 @@ void GamePlaySceneGirlDressUp::addContent() {
     rightShoe = spriteAt(girl, kRightShoePath);
 
     // The hand is part of every activity; nothing here is ever pointed at, so it stays hidden.
-    makePointerHand({350, 402}, 3);
-    makeBurst({320, 480}, 5);
-    makeFingerSparkle({320, 480}, 6);
     makePhotoFrame();
     Music::playEffect("sounds/dresupstart.mp3");
 }

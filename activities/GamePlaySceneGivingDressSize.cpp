@@ -79,8 +79,6 @@ void GamePlaySceneGivingDressSize::addContent() {
     if (mannequin) defaultDress = placeSprite(mannequin, "TakingDressSize/dresses/1.png", {56.7f, 249.7f}, 5);
     if (Sprite* light = placeSprite(this, "TakingDressSize/blink.png", {553, 845.3f}, 7)) eyeBlink(light, 0.07f);
 
-    makeBurst({320, 480}, 5);
-    makeFingerSparkle({320, 480}, 6);
     makePhotoFrame();
 }
 

@@ -5,7 +5,8 @@ namespace {
 const DriveRow kRow{
     .activity = {.screen = ScreenId::GamePlaySceneGoingForCakeShop, .physics = true, .interstitial = true,
                  .home = {80, 860}, .sound = {190, 860}, .next = tl::Vec2{550, 860}, .menuZ = 6,
-                 .menuSound = "sounds/selection-things.mp3"},
+                 .menuSound = "sounds/selection-things.mp3",
+                 .pointerHand = Placed{{320, 410}, 6}},
     .sceneFile = "GoingForCakeShop.csb",
     .startSound = "sounds/going-to-cake-shop.mp3",
     .driveInDelay = 2,

@@ -16,6 +16,7 @@ namespace {
 const ActivityRow kRow{
     .screen = ScreenId::GamePlaySceneHandSpa, .physics = true, .interstitial = true,
     .home = {80, 860}, .sound = {160, 860}, .next = Vec2{550, 860}, .menuZ = 6,
+    .pointerHand = Placed{{320, 660}, 3},
 };
 
 constexpr const char* kSceneFile = "HandSpa.csb";
@@ -118,68 +119,58 @@ void GamePlaySceneHandSpa::addContent() {
         bookTimeline = runTimeline(book, kBookFile);
     }
     Music::playEffect("sounds/handSpastart.mp3");
-    makePointerHand({320, 660}, 3);
-    makeBurst({320, 480}, 5);
-    makeFingerSparkle({320, 480}, 6);
 }
 
 bool GamePlaySceneHandSpa::onTouchBegan(Touch* touch, Event* event) {
     if (!ActivityScene::onTouchBegan(touch, event)) return false;
+    // What a touch on each armed target does, tried in this order. Picking a tool up (or taking the
+    // towel) keeps the touch for the drag; a tap clears its flag, is heard and starts its step, and the
+    // same touch goes on down the list: button 3 hands the towel over, which this touch may then drag.
+    enum class Does { PickUp, Drag, Tap };
+    struct OnTouch {
+        Armed armed;
+        Node* (*target)(const Self&);
+        Does does;
+        Tool tool = Foam;             // PickUp, Drag
+        void (*step)(Self&) = nullptr;  // Tap
+    };
+    static const OnTouch kOnTouch[] = {
+        {ArmButton1, [](const Self& s) { return s.buttons[0]; }, Does::PickUp, Foam},
+        {ArmButton2, [](const Self& s) { return s.buttons[1]; }, Does::PickUp, MaskCream},
+        {ArmButton3, [](const Self& s) { return s.buttons[2]; }, Does::Tap, Foam, [](Self& s) { s.handOverTowel(); }},
+        {ArmTowel, [](const Self& s) { return s.towel; }, Does::Drag, Towel},
+        {ArmShower1, [](const Self& s) { return s.shower; }, Does::Tap, Foam, [](Self& s) { s.firstShower(); }},
+        {ArmShower2, [](const Self& s) { return s.shower; }, Does::Tap, Foam, [](Self& s) { s.secondShower(); }},
+        {ArmCut1, [](const Self& s) { return s.buttons[3]; }, Does::Tap, Foam, [](Self& s) { s.nailCut(true); }},
+        {ArmCut2, [](const Self& s) { return s.buttons[3]; }, Does::Tap, Foam, [](Self& s) { s.nailCut(false); }},
+        {ArmButton5, [](const Self& s) { return s.buttons[4]; }, Does::Tap, Foam, [](Self& s) { s.removerBottle(); }},
+        {ArmButton6, [](const Self& s) { return s.buttons[5]; }, Does::PickUp, Remover},
+        {ArmButton7, [](const Self& s) { return s.buttons[6]; }, Does::PickUp, Polish},
+    };
     const Vec2 at = touchPoint(touch);
-    if (armed[ArmButton1] && hits(buttons[0], at)) {
-        pickUp(Foam, kTools[Foam].pickZ, kTools[Foam].pickFrame);
-        return true;
-    }
-    if (armed[ArmButton2] && hits(buttons[1], at)) {
-        pickUp(MaskCream, kTools[MaskCream].pickZ, kTools[MaskCream].pickFrame);
-        return true;
-    }
-    if (armed[ArmButton3] && hits(buttons[2], at)) {
-        // Button 3 hands the towel over: the same touch may go straight on to drag it.
-        Music::playEffect(kSelection);
-        show(buttons[2], false);
-        show(towel, true);
-        armed[ArmTowel] = true;
-        armed[ArmButton3] = false;
-    }
-    if (armed[ArmTowel] && hits(towel, at)) {
-        dragging[Towel] = true;
-        return true;
-    }
-    if (armed[ArmShower1] && hits(shower, at)) {
-        Music::playEffect(kSelection);
-        armed[ArmShower1] = false;
-        firstShower();
-    }
-    if (armed[ArmShower2] && hits(shower, at)) {
-        Music::playEffect(kSelection);
-        armed[ArmShower2] = false;
-        secondShower();
-    }
-    if (armed[ArmCut1] && hits(buttons[3], at)) {
-        Music::playEffect(kSelection);
-        armed[ArmCut1] = false;
-        nailCut(true);
-    }
-    if (armed[ArmCut2] && hits(buttons[3], at)) {
-        Music::playEffect(kSelection);
-        armed[ArmCut2] = false;
-        nailCut(false);
-    }
-    if (armed[ArmButton5] && hits(buttons[4], at)) {
-        Music::playEffect(kSelection);
-        armed[ArmButton5] = false;
-        removerBottle();
-    }
-    if (armed[ArmButton6] && hits(buttons[5], at)) {
-        pickUp(Remover, kTools[Remover].pickZ, kTools[Remover].pickFrame);
-        return true;
-    }
-    if (armed[ArmButton7] && hits(buttons[6], at)) {
-        pickUp(Polish, kTools[Polish].pickZ, kTools[Polish].pickFrame);
-        return true;
+    for (const OnTouch& on : kOnTouch) {
+        if (!armed[on.armed] || !hits(on.target(*this), at)) continue;
+        switch (on.does) {
+            case Does::PickUp:
+                pickUp(on.tool, kTools[on.tool].pickZ, kTools[on.tool].pickFrame);
+                return true;
+            case Does::Drag:
+                dragging[on.tool] = true;
+                return true;
+            case Does::Tap:
+                Music::playEffect(kSelection);
+                armed[on.armed] = false;
+                on.step(*this);
+                break;
+        }
     }
     return true;
+}
+
+void GamePlaySceneHandSpa::handOverTowel() {
+    show(buttons[2], false);
+    show(towel, true);
+    armed[ArmTowel] = true;
 }
 
 void GamePlaySceneHandSpa::pickUp(Tool t, int z, int frame) {

@@ -52,6 +52,7 @@ private:
     void rubWith(Tool t);
     void complete(Tool t);
     void putDown(Tool t);
+    void handOverTowel();
     void firstShower();
     void secondShower();
     void nailCut(bool first);

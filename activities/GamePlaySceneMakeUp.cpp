@@ -16,6 +16,7 @@ namespace {
 const ActivityRow kRow{
     .screen = ScreenId::GamePlaySceneMakeUp, .physics = true, .interstitial = true,
     .home = {60, 860}, .sound = {140, 860}, .next = Vec2{60, 760}, .camera = Vec2{550, 860}, .menuZ = 6,
+    .pointerHand = Placed{{0, 0}, 3},
 };
 
 constexpr const char* kOpenSound = "sounds/makeupselectitem.mp3";
@@ -104,9 +105,6 @@ void GamePlaySceneMakeUp::addContent() {
     makePhotoFrame();
     Music::playEffect("sounds/makeupstart.mp3");
     // The hand is part of every activity; the tools pulse instead, so it stays hidden.
-    makePointerHand({0, 0}, 3);
-    makeBurst({320, 480}, 5);
-    makeFingerSparkle({320, 480}, 6);
 }
 
 // A breath, then a wave, then a rest: 15 s, over and over.

@@ -20,10 +20,17 @@ using namespace tl;
 
 namespace {
 
+// The pointer hand: under the swing at first, then by the prince while the basket is carried, then
+// under the rose he holds out.
+constexpr Vec2 kHandAtSwing{253.96f, 734.06f};
+constexpr Vec2 kHandAtPrince{39.31f, 509.41f};
+constexpr Vec2 kHandAtRose{238.98f, 611.39f};
+
 const ActivityRow kRow{
     .screen = ScreenId::GamePlayScenePark, .physics = true, .interstitial = true,
     .home = {80, 840}, .sound = {160, 840}, .next = std::nullopt, .camera = Vec2{550, 840}, .menuZ = 6,
     .menuSound = "sounds/parkitemsel.mp3",
+    .pointerHand = Placed{kHandAtSwing, 3},
 };
 
 constexpr const char* kTapSound = "sounds/parkitemsel.mp3";
@@ -32,11 +39,6 @@ constexpr const char* kGirlEyePath = "MainCenterBone/faceBone/eyelensBone/eyelen
 constexpr const char* kBoyEyePath = "MainCenterBone/FaceBone/eyelenBone/eyelens";
 constexpr const char* kFlowerInHandPath = "MainCenterBone/leftUpperBone/leftCenterBone/leftDownBone/flower";
 
-// The pointer hand: under the swing at first, then by the prince while the basket is carried, then
-// under the rose he holds out.
-constexpr Vec2 kHandAtSwing{253.96f, 734.06f};
-constexpr Vec2 kHandAtPrince{39.31f, 509.41f};
-constexpr Vec2 kHandAtRose{238.98f, 611.39f};
 
 constexpr Vec2 kRingCeremonyAt{100, 206};
 constexpr Vec2 kBookAt{135.91f, 169.14f};
@@ -98,7 +100,6 @@ void GamePlayScenePark::addContent() {
     book = placeFile(this, "BookSpa3.csb", kBookAt, 10, 0);
     bookTimeline = book ? runTimeline(book, "BookSpa3.csb") : nullptr;
 
-    makePointerHand(kHandAtSwing, 3);
     photoFrame = placeSprite(this, "frame.png", {320, 480}, 100);
     setShown(photoFrame, false);
 
@@ -108,8 +109,6 @@ void GamePlayScenePark::addContent() {
                      }}});
     startIdleLoops();
     Music::playEffect("sounds/parkstart.mp3");
-    makeBurst({320, 480}, 5);
-    makeFingerSparkle({320, 480}, 6);
     // The park's birdsong and breeze, until the swing's creak is stopped with every other effect.
     Music::playEffect("sounds/parkbgmer.mp3", true);
 }

@@ -18,6 +18,7 @@ namespace {
 const ActivityRow kRow{
     .screen = ScreenId::GamePlayScenePlaying, .physics = true, .interstitial = true,
     .home = {80, 104}, .sound = {200, 104}, .next = Vec2{550, 104}, .menuZ = 6,
+    .pointerHand = Placed{{70, 828}, 8},
 };
 
 constexpr Vec2 kBoyLinePositions[4] = {{365.3f, 149.3f}, {375.3f, 112}, {350, 85.3f}, {344, 52.7f}};
@@ -107,9 +108,6 @@ void GamePlayScenePlaying::addContent() {
         boy->runAction(Sequence::create(DelayTime::create(1), MoveTo::create(1, {518, 488}),
                                         CallFunc::create([this] { boyArrives(); })));
     }
-    makePointerHand({70, 828}, 8);
-    makeBurst({320, 480}, 5);
-    makeFingerSparkle({320, 480}, 6);
     Music::playEffect("sounds/playingstart.mp3");
 }
 

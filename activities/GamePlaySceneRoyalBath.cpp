@@ -89,8 +89,6 @@ void GamePlaySceneRoyalBath::addContent() {
                    });
     Music::playEffect("sounds/royalBathstart.mp3");
 
-    makeBurst({320, 480}, 5);
-    makeFingerSparkle({320, 480}, 6);
 }
 
 Node* GamePlaySceneRoyalBath::stepNode(Step step) const {

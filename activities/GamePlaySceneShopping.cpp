@@ -17,6 +17,7 @@ namespace {
 const ActivityRow kRow{
     .screen = ScreenId::GamePlaySceneShopping, .physics = true, .interstitial = false,
     .home = {80, 860}, .sound = {140, 860}, .next = Vec2{300, 860}, .menuZ = 2,
+    .pointerHand = Placed{{500, 310}, 6},
 };
 
 // One good on the shelf: what it looks like while carried and once put back (none: it keeps its
@@ -93,9 +94,6 @@ void GamePlaySceneShopping::addContent() {
 
     intro();
 
-    makePointerHand({500, 310}, 6);
-    makeBurst({320, 480}, 5);
-    makeFingerSparkle({320, 480}, 6);
 }
 
 void GamePlaySceneShopping::intro() {

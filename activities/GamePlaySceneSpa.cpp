@@ -16,6 +16,7 @@ namespace {
 const ActivityRow kRow{
     .screen = ScreenId::GamePlaySceneSpa, .physics = true, .interstitial = false,
     .home = {60, 860}, .sound = {60, 790}, .next = Vec2{60, 720}, .menuZ = 1,
+    .pointerHand = Placed{{320, 480}, 7},
 };
 
 constexpr const char* kSceneFile = "Spa.csb";
@@ -73,9 +74,6 @@ void GamePlaySceneSpa::addContent() {
                          Music::playEffect("sounds/mask.mp3");
                      }}});
 
-    makePointerHand({320, 480}, 7);
-    makeBurst({320, 480}, 5);
-    makeFingerSparkle({320, 480}, 6);
 }
 
 bool GamePlaySceneSpa::onTouchBegan(Touch* touch, Event* event) {

@@ -19,7 +19,7 @@ namespace {
 const ActivityRow kRow{
     .screen = ScreenId::GamePlaySceneSelection, .physics = true, .interstitial = false,
     .home = {80, 40}, .sound = {150, 40}, .next = std::nullopt, .menuZ = 3,
-    .voiceLines = false, .homeScreen = ScreenId::MainMenu,
+    .voiceLines = false, .homeScreen = ScreenId::MainMenu, .burst = std::nullopt,
 };
 
 // The little flock that flies with the first pigeon, in its space.
@@ -100,7 +100,6 @@ void GamePlaySceneSelection::addContent() {
             button->addTouchEventListener([this, n, button](Ref*, TouchEventType) { levelButtonTouched(n, button); });
         }
     }
-    makeFingerSparkle({320, 480}, 6);
 }
 
 void GamePlaySceneSelection::levelButtonTouched(int n, Node* button) {

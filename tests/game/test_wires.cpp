@@ -100,6 +100,8 @@ const LevelPlay kLevelPlays[] = {
     {9, "level-nine.txt", Ending::Panel},    {10, "level-ten.txt", Ending::Camera},
 };
 
+void PrintTo(const LevelPlay& play, std::ostream* os) { *os << play.script; }
+
 // What a level's play went through: its screens in the order they ran, and whether its last screen
 // ended as the level should.
 struct LevelWalk {
