@@ -311,12 +311,20 @@ struct ActivityEnd : ActivityScene {
 
 void endActivity(ActivityScene* screen) { (screen->*&ActivityEnd::activityDone)(); }
 
-TEST(ActivityEndTest, AtTheEndOfALevelABurstAndTheLevelUpPanelOverTheScreen) {
+// The screen, launched and shown, whose activity the test then ends.
+struct ActivityEndTest : ::testing::Test {
     test::Harness h;
-    h.launch();
-    h.show(screens::create(ScreenId::GamePlaySceneCakeMaking));
-    auto* screen = h.runningLayer<ActivityScene>();
-    ASSERT_NE(screen, nullptr);
+    ActivityScene* screen = nullptr;
+    void show(ScreenId id) {
+        h.launch();
+        h.show(screens::create(id));
+        screen = h.runningLayer<ActivityScene>();
+        ASSERT_NE(screen, nullptr);
+    }
+};
+
+TEST_F(ActivityEndTest, AtTheEndOfALevelABurstAndTheLevelUpPanelOverTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(show(ScreenId::GamePlaySceneCakeMaking));
     ASSERT_FALSE(screen->getBurst()->isActive());
     endActivity(screen);
     EXPECT_TRUE(screen->getBurst()->isActive());
@@ -331,12 +339,8 @@ TEST(ActivityEndTest, AtTheEndOfALevelABurstAndTheLevelUpPanelOverTheScreen) {
     EXPECT_FALSE(screen->getMenu()->isEnabled());
 }
 
-TEST(ActivityEndTest, InsideALevelTheNextScreenOfTheLevelWithNoSoundLeftOver) {
-    test::Harness h;
-    h.launch();
-    h.show(screens::create(ScreenId::GamePlaySceneGoingShop));
-    auto* screen = h.runningLayer<ActivityScene>();
-    ASSERT_NE(screen, nullptr);
+TEST_F(ActivityEndTest, InsideALevelTheNextScreenOfTheLevelWithNoSoundLeftOver) {
+    ASSERT_NO_FATAL_FAILURE(show(ScreenId::GamePlaySceneGoingShop));
     h.audio().clear();
     endActivity(screen);
     ASSERT_FALSE(h.audio().events().empty());
@@ -345,12 +349,8 @@ TEST(ActivityEndTest, InsideALevelTheNextScreenOfTheLevelWithNoSoundLeftOver) {
     EXPECT_EQ(h.runningScreenName(), "GamePlaySceneGivingDressSize");
 }
 
-TEST(ActivityEndTest, AtTheEndOfTheLastLevelTheCameraAsksForAPhotoAndNoPanelComes) {
-    test::Harness h;
-    h.launch();
-    h.show(screens::create(ScreenId::GamePlayScenePark));
-    auto* screen = h.runningLayer<ActivityScene>();
-    ASSERT_NE(screen, nullptr);
+TEST_F(ActivityEndTest, AtTheEndOfTheLastLevelTheCameraAsksForAPhotoAndNoPanelComes) {
+    ASSERT_NO_FATAL_FAILURE(show(ScreenId::GamePlayScenePark));
     const Vec2 camera = screen->getCameraItem()->getPosition();
     endActivity(screen);
     h.advance(0.3);  // the first shake: 10 to the right in 0.3 s
