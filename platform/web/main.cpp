@@ -45,7 +45,7 @@
 #include "platform/desktop/FrameStats.h"
 #include "platform/desktop/HeadlessPacer.h"
 #include "platform/desktop/Script.h"
-#include "platform/desktop/SdlKeys.h"
+#include "platform/sdl/SdlKeys.h"
 #include "platform/desktop/SdlMixerAudio.h"
 #include "platform/desktop/SdlRenderBackend.h"
 

@@ -9,11 +9,12 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/events/EventDispatcher.h"
-#include "platform/desktop/Script.h"
+#include "platform/sdl/Script.h"
 #include "platform/desktop/ScriptRunner.h"
 #include "support/Harness.h"
 
 using namespace desktop;
+using namespace sdlapp;
 using Kind = ScriptLine::Kind;
 
 namespace {
@@ -335,7 +336,10 @@ TEST_F(ScriptRunnerTest, AWaitHoldsTheLinesAfterItUntilItsScreenRunsOrItGivesUp)
     {
         Trace trace(tracePath);
         std::vector<ScriptError> errors;
-        ScriptRunner runner(parseScript("wait Layer\nat 0.5 tap @bg/Button3\nwait Nowhere\ntap @bg/Button3\n", errors),
+        // The test's own screens: a plain layer, and one that never comes.
+        auto testScreens = [](const std::string& name) { return name == "Layer" || name == "Nowhere"; };
+        ScriptRunner runner(parseScript("wait Layer\nat 0.5 tap @bg/Button3\nwait Nowhere\ntap @bg/Button3\n", errors,
+                                        nullptr, testScreens),
                             trace, h.writableDir(), nullptr);
         runner.setLongestWait(100);
         ASSERT_TRUE(errors.empty());
