@@ -103,8 +103,10 @@ TEST_F(SdlEventsTest, EventsBecomeOneFingerAndTheKeys) {
         {"a drag", mouse(SDL_MOUSEMOTION, 100, 240), "moved 200,480"},
         {"the left button let go", mouse(SDL_MOUSEBUTTONUP, 160, 480), "ended 320,0"},
         {"a second let-go", mouse(SDL_MOUSEBUTTONUP, 160, 480), "-"},
+        // SDL sends a finger's copy as a mouse before the finger itself.
+        {"a finger's copy as a mouse", mouse(SDL_MOUSEBUTTONDOWN, 80, 240, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), "-"},
+        {"the copy moving", mouse(SDL_MOUSEMOTION, 90, 240, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), "-"},
         {"a finger", finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f), "began 160,480"},
-        {"its copy as a mouse", mouse(SDL_MOUSEBUTTONDOWN, 80, 240, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), "-"},
         {"a second finger", finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f), "-"},
         {"the second finger moving", finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f), "-"},
         {"the first finger moving", finger(SDL_FINGERMOTION, 7, 0.5f, 0.25f), "moved 320,720"},
