@@ -7,6 +7,7 @@
 #include "engine/core/View.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "promotion/Promotion.h"
 
 using namespace tl;
 
@@ -41,6 +42,8 @@ void GameApp::startOn(const screens::Screen& screen) {
     writeLaunchValues(LaunchReset::Splash);
     Director::getInstance()->replaceScene(screens::create(&screen), 0);
 }
+
+void GameApp::shutdown() { Promotion::shutdown(); }
 
 extern "C" void tessaloo_app_init() {
     logDebugTagged("main", "tessaloo_app_init: creating the application");

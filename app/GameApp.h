@@ -27,6 +27,9 @@ public:
     // After the launch, straight to one screen (a program's --start): the values the policy and the
     // splash would have written are written first, so the screen finds what it would after them.
     static void startOn(const screens::Screen& screen);
+    // As the program ends, before the engine goes: no promotion transfer outlives the game, and none
+    // reports into a torn-down engine.
+    static void shutdown();
 };
 
 // The library's start hook: the platform calls it once when it loads the game.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
-#include "platform/desktop/Script.h"
+#include "platform/sdl/Script.h"
 
 namespace {
 
@@ -29,22 +29,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     int lines = 1;
     for (char c : text) lines += c == '\n';
-    std::vector<desktop::ScriptError> found;
-    const std::vector<desktop::ScriptLine> script = desktop::parseScript(text, found);
+    std::vector<sdlapp::ScriptError> found;
+    const std::vector<sdlapp::ScriptLine> script = sdlapp::parseScript(text, found);
 
     int lastLine = 0;
-    for (const desktop::ScriptLine& line : script) {
+    for (const sdlapp::ScriptLine& line : script) {
         if (line.lineNumber < lastLine || line.lineNumber > lines) fail("a line number out of order or range");
         lastLine = line.lineNumber;
         if (line.frame < 0) fail("a frame before the start");
-        const bool pointed = line.kind == desktop::ScriptLine::Kind::Tap || line.kind == desktop::ScriptLine::Kind::Down ||
-                             line.kind == desktop::ScriptLine::Kind::Move || line.kind == desktop::ScriptLine::Kind::Up;
+        const bool pointed = line.kind == sdlapp::ScriptLine::Kind::Tap || line.kind == sdlapp::ScriptLine::Kind::Down ||
+                             line.kind == sdlapp::ScriptLine::Kind::Move || line.kind == sdlapp::ScriptLine::Kind::Up;
         if (pointed && line.selector.empty() && (line.point.x != line.point.x || line.point.y != line.point.y))
             fail("a point that is not a number");
-        const bool file = line.kind == desktop::ScriptLine::Kind::Shot || line.kind == desktop::ScriptLine::Kind::Dump;
+        const bool file = line.kind == sdlapp::ScriptLine::Kind::Shot || line.kind == sdlapp::ScriptLine::Kind::Dump;
         if (file && !insideFolder(line.argument)) fail("a shot or dump outside the shots folder");
     }
-    for (const desktop::ScriptError& e : found)
+    for (const sdlapp::ScriptError& e : found)
         if (e.lineNumber < 1 || e.lineNumber > lines || e.message.empty()) fail("an error without its line or reason");
     parsed += script.size();
     errors += found.size();

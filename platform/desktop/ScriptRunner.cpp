@@ -11,7 +11,6 @@
 
 namespace desktop {
 
-using tl::EventDispatcher;
 using tl::TouchPhase;
 
 namespace {
@@ -66,22 +65,21 @@ bool ScriptRunner::resolve(const ScriptLine& line, tl::Vec2& p) {
 }
 
 void ScriptRunner::touch(TouchPhase phase, tl::Vec2 p) {
-    auto& events = EventDispatcher::instance();
-    if (filter_ && filter_->offerTouch(phase, p)) {
-        // Whatever came over the game took the finger: the game's own touch is cancelled, not left
-        // hanging.
-        if (gameTouching_) events.dispatchTouch(TouchPhase::Cancelled, 0, gameFinger_);
-        gameTouching_ = false;
-        return;
-    }
-    events.dispatchTouch(phase, 0, p);
-    gameFinger_ = p;
-    gameTouching_ = phase == TouchPhase::Began || phase == TouchPhase::Moved;
+    if (!sink_) return delivery_.touch(phase, p);
+    using Type = sdlapp::AppEvent::Type;
+    sink_({phase == TouchPhase::Began ? Type::TouchBegan : phase == TouchPhase::Moved ? Type::TouchMoved : Type::TouchEnded, p});
 }
 
 void ScriptRunner::key(tl::KeyCode k, bool pressed) {
-    if (filter_ && filter_->offerKey(k, pressed)) return;
-    EventDispatcher::instance().dispatchKey(k, pressed);
+    if (!sink_) return delivery_.key(k, pressed);
+    sdlapp::AppEvent e{pressed ? sdlapp::AppEvent::Type::KeyDown : sdlapp::AppEvent::Type::KeyUp};
+    e.key = k;
+    sink_(e);
+}
+
+// The script's own input is traced as it plays, unless it goes out as a player's.
+void ScriptRunner::traceInput(const char* kind, std::initializer_list<Trace::Field> fields) {
+    if (!sink_) trace_.event(kind, fields);
 }
 
 void ScriptRunner::run(const ScriptLine& line) {
@@ -89,7 +87,7 @@ void ScriptRunner::run(const ScriptLine& line) {
     switch (line.kind) {
         case ScriptLine::Kind::Tap:
             if (!resolve(line, p)) return;
-            trace_.event("tap", {{"at", point(p), true}});
+            traceInput("tap", {{"at", point(p), true}});
             touch(TouchPhase::Began, p);
             pendingUps_.push_back(p);
             break;
@@ -97,7 +95,7 @@ void ScriptRunner::run(const ScriptLine& line) {
             if (!resolve(line, p)) return;
             finger_ = p;
             down_ = true;
-            trace_.event("down", {{"at", point(p), true}});
+            traceInput("down", {{"at", point(p), true}});
             touch(TouchPhase::Began, p);
             break;
         case ScriptLine::Kind::Move:
@@ -107,14 +105,14 @@ void ScriptRunner::run(const ScriptLine& line) {
             break;
         case ScriptLine::Kind::Up:
             if ((!line.selector.empty() || line.point != tl::Vec2{}) && !resolve(line, p)) return;
-            trace_.event("up", {{"at", point(p), true}});
+            traceInput("up", {{"at", point(p), true}});
             if (down_) touch(TouchPhase::Ended, p);
             down_ = false;
             break;
         case ScriptLine::Kind::Key: {
             // The parser lets through only the keys named here.
             tl::KeyCode k = line.argument == "backspace" ? tl::KeyCode::Backspace : tl::KeyCode::Back;
-            trace_.event("key", {{"key", line.argument}});
+            traceInput("key", {{"key", line.argument}});
             key(k, true);
             key(k, false);
             break;

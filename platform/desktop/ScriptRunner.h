@@ -6,19 +6,15 @@
 #include <vector>
 
 #include "engine/events/EventDispatcher.h"
-#include "platform/desktop/Script.h"
 #include "platform/desktop/Trace.h"
+#include "platform/sdl/Script.h"
+#include "platform/sdl/SdlApp.h"
 
 namespace desktop {
 
-// Something laid over the game that sees input before it does (the simulated ad host): answering true
-// keeps the touch or key from the game, as an ad shown over a phone's game takes every touch.
-class InputFilter {
-public:
-    virtual ~InputFilter() = default;
-    virtual bool offerTouch(tl::TouchPhase phase, tl::Vec2 designPoint) = 0;
-    virtual bool offerKey(tl::KeyCode key, bool pressed) = 0;
-};
+using sdlapp::InputFilter;
+using sdlapp::ScriptError;
+using sdlapp::ScriptLine;
 
 class ScriptRunner {
 public:
@@ -31,7 +27,10 @@ public:
     bool runDue(long framesRun);
     bool finished() const { return next_ >= lines_.size(); }
     // Taps, drags and keys go to the filter first; null (the default) sends them straight to the game.
-    void setInputFilter(InputFilter* filter) { filter_ = filter; }
+    void setInputFilter(InputFilter* filter) { delivery_ = sdlapp::Delivery(filter); }
+    // The script's touches and keys handed to `sink` as a player's input instead (untraced: whoever
+    // takes them traces them as the player's). The record test plays its input this way, as SDL events.
+    void setInputSink(std::function<void(const sdlapp::AppEvent&)> sink) { sink_ = std::move(sink); }
     // How many frames a "wait" holds before it gives up: ten minutes of game time, as a screen that
     // has not come by then is not coming.
     void setLongestWait(long frames) { longestWait_ = frames; }
@@ -43,6 +42,7 @@ private:
     void run(const ScriptLine& line);
     void touch(tl::TouchPhase phase, tl::Vec2 p);
     void key(tl::KeyCode k, bool pressed);
+    void traceInput(const char* kind, std::initializer_list<Trace::Field> fields);
 
     std::vector<ScriptLine> lines_;
     size_t next_ = 0;
@@ -56,9 +56,8 @@ private:
     bool down_ = false;
     bool quit_ = false;
     std::vector<tl::Vec2> pendingUps_;  // taps lift one frame after they land
-    InputFilter* filter_ = nullptr;
-    bool gameTouching_ = false;  // the game holds a touch that began here
-    tl::Vec2 gameFinger_;
+    sdlapp::Delivery delivery_;
+    std::function<void(const sdlapp::AppEvent&)> sink_;
 };
 
 }  // namespace desktop

@@ -18,42 +18,32 @@
 #include <string>
 #include <thread>
 
-#include "app/GameApp.h"
-#include "common/Servers.h"
 #include "common/Screens.h"
 #include "bridge/NativeEntry.h"
-#include "engine/core/Application.h"
 #include "engine/core/Director.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
 #include "engine/debug/NodeQuery.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/media/Audio.h"
 #include "engine/media/Capture.h"
 #include "engine/media/Image.h"
-#include "engine/net/Downloader.h"
-#include "engine/net/HttpClient.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
-#include "engine/store/Settings.h"
 #include "platform/desktop/AdHost.h"
-#include "promotion/Promotion.h"
 #include "scenes/base/ParentalGate.h"
 #include "platform/desktop/DataLock.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "platform/desktop/FrameStats.h"
 #include "platform/desktop/HeadlessPacer.h"
-#include "platform/desktop/Script.h"
 #include "platform/desktop/ScriptRunner.h"
-#include "platform/desktop/SdlKeys.h"
 #include "platform/desktop/SdlMixerAudio.h"
 #include "platform/desktop/SdlRenderBackend.h"
 #include "platform/desktop/Trace.h"
 #include "platform/desktop/TracingAudio.h"
+#include "platform/sdl/Script.h"
+#include "platform/sdl/ScriptRecorder.h"
+#include "platform/sdl/SdlApp.h"
 
 namespace {
 
@@ -86,7 +76,7 @@ double wallSeconds() {
 struct Options {
     bool headless = false;
     double seconds = -1;  // headless: -1 = until the script ends, else 10 s
-    std::string assets, data, script, trace, shots = ".", start, frameStats;
+    std::string assets, data, script, trace, shots = ".", start, frameStats, record;
     bool seeded = false;
     uint64_t seed = 0;
     desktop::AdHostOptions ads;
@@ -107,6 +97,10 @@ void usage() {
         "  --trace FILE        write one JSON line per event (scenes, sounds, bridge, URLs, settings,\n"
         "                      captures, missing assets)\n"
         "  --shots DIR         where 'shot' and 'dump' write (default: the current folder)\n"
+        "  --record FILE       in the window: write the player's touches and keys as a script, at the\n"
+        "                      frames they came in, for a headless run to replay (the window then runs\n"
+        "                      on a fixed 1/60 s step, as a headless run does; with --script, the\n"
+        "                      script's input is played as the player's and recorded too)\n"
         "  --start CLASS       open the game on one screen, after the launch values are written\n"
         "  --frame-stats FILE  write per screen the frame count and median / p99 / max of update+draw\n"
         "                      time, and the longest frame at each screen change (JSON); headless runs\n"
@@ -228,6 +222,8 @@ bool parse(int argc, char** argv, Options& o) {
             if (!value(o.script)) return false;
         } else if (a == "--trace") {
             if (!value(o.trace)) return false;
+        } else if (a == "--record") {
+            if (!value(o.record)) return false;
         } else if (a == "--shots") {
             if (!value(o.shots)) return false;
         } else if (a == "--start") {
@@ -254,6 +250,11 @@ bool parse(int argc, char** argv, Options& o) {
             std::fprintf(stderr, "tessaloo: unknown option %s (see --help)\n", a.c_str());
             return false;
         }
+    }
+    // A headless run has no player whose input could be recorded.
+    if (!o.record.empty() && o.headless) {
+        std::fprintf(stderr, "tessaloo: --record writes down a window's input; it takes no --headless\n");
+        return false;
     }
     return true;
 }
@@ -287,6 +288,26 @@ SDL_Point defaultWindowSize() {
     float scale = std::min(1.0f, std::min((usable.h - 60) / 960.0f, (usable.w - 40) / 640.0f));
     scale = std::max(scale, 0.25f);
     return {static_cast<int>(640 * scale), static_cast<int>(960 * scale)};
+}
+
+// The recording's first lines: how to play it again.
+std::string replayHeader(const Options& o, uint64_t seed, const std::string& file) {
+    std::string command = "tessaloo --headless --seed " + std::to_string(seed);
+    if (!o.start.empty()) command += " --start " + o.start;
+    if (!o.ads.adsOn) command += " --ads off";
+    if (o.ads.interstitialSeconds != desktop::AdHostOptions{}.interstitialSeconds)
+        command += " --interstitial-seconds " + sdlapp::scriptNumber(static_cast<float>(o.ads.interstitialSeconds));
+    if (!o.parentalGate) command += " --parental-gate off";
+    if (!o.promoUrl.empty()) command += " --promo-url " + o.promoUrl;
+    return "Tessaloo's input, recorded with --record: the player's touches and keys, at the frames they came in.\n"
+           "Replay it on a fresh data folder: " + command + " --script " +
+           std::filesystem::path(file).filename().string();
+}
+
+std::string tracePoint(tl::Vec2 p) {
+    char text[64];
+    std::snprintf(text, sizeof text, "[%.2f,%.2f]", p.x, p.y);
+    return text;
 }
 
 class Game {
@@ -330,7 +351,9 @@ public:
         return finish("headless");
     }
 
-    int runWindowed(desktop::ScriptRunner* runner) {
+    // With a recorder the window steps as a headless run does (1/60 s of game time a frame, a photo
+    // written before the next frame), so the recording replays headless to the same frames.
+    int runWindowed(desktop::ScriptRunner* runner, sdlapp::ScriptRecorder* recorder) {
         SDL_Point size = defaultWindowSize();
         SDL_Window* window = SDL_CreateWindow("Tessaloo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
                                               size.y, SDL_WINDOW_RESIZABLE);
@@ -355,33 +378,59 @@ public:
         auto* director = tl::Director::getInstance();
         director->getOpenGLView()->setFrameSize({static_cast<float>(size.x), static_cast<float>(size.y)});
         sdl_ = sdl;
+        window_ = window;
         fitAdsToWindow();
+
+        long frames = 0;  // steps run so far: the recording's clock
+        sdlapp::Pointer pointer;
+        sdlapp::Delivery deliver(&ads_);
+        auto onEvent = [&](const sdlapp::AppEvent& e) {
+            using Type = sdlapp::AppEvent::Type;
+            if (e.type == Type::Quit) {
+                platform_.quitStatus = 0;
+            } else if (e.type == Type::Resized) {
+                director->getOpenGLView()->setFrameSize({static_cast<float>(e.width), static_cast<float>(e.height)});
+                fitAdsToWindow();
+            } else {
+                if (recorder && recorder->record(frames, e)) tracePlayer(e);
+                deliver(e);
+            }
+        };
+        // The script's input comes in as the player's would, through SDL's queue, and is recorded.
+        if (runner && recorder) runner->setInputSink([this](const sdlapp::AppEvent& e) { pushAsSdl(e); });
 
         uint64_t last = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-        bool touching = false;
         while (!stopped()) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) handle(e, touching);
             // Frames here last as long as they take: a line is due when the game clock, which runs on
             // real time, reaches its time, so a shot shows the moment a headless run shows.
-            long due = static_cast<long>(std::floor(director->getTotalTime() * 60 + 1e-6));
+            long due = recorder ? frames : static_cast<long>(std::floor(director->getTotalTime() * 60 + 1e-6));
             if (runner && !runner->runDue(due)) break;
+            sdlapp::pollEvents(pointer, windowSize(), onEvent);
             uint64_t now = SDL_GetPerformanceCounter();
             double dt = static_cast<double>(now - last) / freq;
             last = now;
-            // A stall (a dragged window, a debugger) must not jump the game ahead.
-            // The renderer presents what it draws, ads laid on last.
-            step(static_cast<float>(std::min(dt, 1.0 / 15)));
+            if (recorder) {
+                step(kStep);
+                tl::waitForCaptureWorkers();
+                recorder->endFrame(++frames);
+            } else {
+                // A stall (a dragged window, a debugger) must not jump the game ahead.
+                // The renderer presents what it draws, ads laid on last.
+                step(static_cast<float>(std::min(dt, 1.0 / 15)));
+                ++frames;
+            }
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
             double wait = director->getAnimationInterval() - spent;
             if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
         }
+        if (recorder && !recorder->finish(frames)) recordFailed_ = true;
         tl::waitForCaptureWorkers();
         tl::Renderer::instance().setBackend(nullptr);
         overlay.reset();
         backend.reset();
         sdl_ = nullptr;
+        window_ = nullptr;
         SDL_DestroyRenderer(sdl);
         SDL_DestroyWindow(window);
         return finish("window");
@@ -392,8 +441,8 @@ private:
         return stopSignal != 0 || platform_.quitStatus.has_value() || tl::Director::getInstance()->hasEnded();
     }
 
-    // The run's exit status; the frame stats written, however the run ended. Stats asked for and
-    // not written make a run that otherwise ended well a failed one.
+    // The run's exit status; the frame stats written, however the run ended. Stats or a recording asked
+    // for and not written make a run that otherwise ended well a failed one.
     int finish(const char* mode) {
         bool statsWritten = opt_.frameStats.empty() || stats_.write(opt_.frameStats, mode, renderer_);
         if (int sig = stopSignal) {
@@ -403,7 +452,7 @@ private:
             return 128 + sig;
         }
         int status = platform_.quitStatus.value_or(0);
-        return status == 0 && !statsWritten ? 1 : status;
+        return status == 0 && (!statsWritten || recordFailed_) ? 1 : status;
     }
 
     void step(float dt) {
@@ -431,57 +480,52 @@ private:
         if (sdl_ && SDL_GetRendererOutputSize(sdl_, &w, &h) == 0) ads_.setWindowSize(w, h);
     }
 
-    // The finger goes to the ad host first; a game touch that an interstitial comes over is cancelled.
-    void touch(tl::TouchPhase phase, tl::Vec2 p) {
-        auto& events = tl::EventDispatcher::instance();
-        if (ads_.offerTouch(phase, p)) {
-            if (gameTouching_) events.dispatchTouch(tl::TouchPhase::Cancelled, 0, gameFinger_);
-            gameTouching_ = false;
-            return;
-        }
-        events.dispatchTouch(phase, 0, p);
-        gameFinger_ = p;
-        gameTouching_ = phase == tl::TouchPhase::Began || phase == tl::TouchPhase::Moved;
+    tl::Vec2 windowSize() const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
     }
 
-    void handle(const SDL_Event& e, bool& touching) {
-        auto* view = tl::Director::getInstance()->getOpenGLView();
-        auto& events = tl::EventDispatcher::instance();
-        auto at = [&](int x, int y) { return view->frameToDesign({static_cast<float>(x), static_cast<float>(y)}); };
+    // What a recording holds goes in the trace as a script's input does, so the window's trace and
+    // the replay's can be laid side by side.
+    void tracePlayer(const sdlapp::AppEvent& e) {
+        using Type = sdlapp::AppEvent::Type;
+        if (e.type == Type::TouchBegan) trace_.event("down", {{"at", tracePoint(e.point), true}});
+        if (e.type == Type::TouchEnded) trace_.event("up", {{"at", tracePoint(e.point), true}});
+        if (e.type == Type::KeyUp) trace_.event("key", {{"key", e.key == tl::KeyCode::Back ? "back" : "backspace"}});
+    }
+
+    // A script's touch or key as the mouse and keyboard would give it, into SDL's queue.
+    void pushAsSdl(const sdlapp::AppEvent& e) {
+        using Type = sdlapp::AppEvent::Type;
+        SDL_Event ev{};
+        const tl::Vec2 at = tl::Director::getInstance()->getOpenGLView()->designToFrame(e.point);
+        const int x = static_cast<int>(std::lround(at.x)), y = static_cast<int>(std::lround(at.y));
+        const Uint32 id = SDL_GetWindowID(window_);
         switch (e.type) {
-            case SDL_QUIT: platform_.quitStatus = 0; break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) tl::lifecycle::enterBackground();
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED) tl::lifecycle::enterForeground();
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    view->setFrameSize({static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)});
-                    fitAdsToWindow();
-                }
+            case Type::TouchBegan:
+            case Type::TouchEnded:
+                ev.type = e.type == Type::TouchBegan ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+                ev.button = {ev.type, 0, id, 0, SDL_BUTTON_LEFT,
+                             static_cast<Uint8>(e.type == Type::TouchBegan ? SDL_PRESSED : SDL_RELEASED), 1, 0, x, y};
                 break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) {
-                    touching = true;
-                    touch(tl::TouchPhase::Began, at(e.button.x, e.button.y));
-                }
+            case Type::TouchMoved:
+                ev.type = SDL_MOUSEMOTION;
+                ev.motion.windowID = id;
+                ev.motion.state = SDL_BUTTON_LMASK;
+                ev.motion.x = x;
+                ev.motion.y = y;
                 break;
-            case SDL_MOUSEMOTION:
-                if (touching) touch(tl::TouchPhase::Moved, at(e.motion.x, e.motion.y));
+            case Type::KeyDown:
+            case Type::KeyUp:
+                ev.type = e.type == Type::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+                ev.key.windowID = id;
+                ev.key.state = e.type == Type::KeyDown ? SDL_PRESSED : SDL_RELEASED;
+                ev.key.keysym.sym = e.key == tl::KeyCode::Backspace ? SDLK_BACKSPACE : SDLK_ESCAPE;
                 break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && touching) {
-                    touching = false;
-                    touch(tl::TouchPhase::Ended, at(e.button.x, e.button.y));
-                }
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                if (e.key.repeat) break;
-                const tl::KeyCode k = desktop::keyFromSdl(e.key.keysym.sym);
-                if (!ads_.offerKey(k, e.type == SDL_KEYDOWN)) events.dispatchKey(k, e.type == SDL_KEYDOWN);
-                break;
-            }
-            default: break;
+            default: return;
         }
+        SDL_PushEvent(&ev);
     }
 
     const Options& opt_;
@@ -489,15 +533,33 @@ private:
     desktop::Trace& trace_;
     desktop::AdHost& ads_;
     SDL_Renderer* sdl_ = nullptr;
-    bool gameTouching_ = false;
-    tl::Vec2 gameFinger_;
+    SDL_Window* window_ = nullptr;
     tl::WeakRef<tl::Scene> lastScene_;
     desktop::FrameStats stats_;
     std::string renderer_;
+    bool recordFailed_ = false;
 };
 
 uint64_t clockSeed() {
     return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+// The script, read with every check; its refused lines reported on standard error. False when the
+// file cannot be read at all.
+bool readScript(const std::string& path, std::vector<sdlapp::ScriptLine>& script) {
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "tessaloo: cannot read the script %s\n", path.c_str());
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<sdlapp::ScriptError> errors;
+    script = sdlapp::parseScript(text.str(), errors, sdlapp::scriptsBeside(path));
+    for (auto& e : errors)
+        std::fprintf(stderr, "%s:%d: %s\n", e.file.empty() ? path.c_str() : e.file.c_str(), e.lineNumber,
+                     e.message.c_str());
+    return true;
 }
 
 }  // namespace
@@ -506,29 +568,10 @@ int main(int argc, char** argv) {
     Options opt;
     if (!parse(argc, argv, opt)) return 2;
 
-    std::vector<desktop::ScriptLine> script;
-    if (!opt.script.empty()) {
-        std::ifstream in(opt.script);
-        if (!in) {
-            std::fprintf(stderr, "tessaloo: cannot read the script %s\n", opt.script.c_str());
-            return 2;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        std::vector<desktop::ScriptError> errors;
-        script = desktop::parseScript(text.str(), errors, desktop::scriptsBeside(opt.script));
-        // A wait for a screen the game doesn't have would only hold the run for ten minutes.
-        std::erase_if(script, [&](const desktop::ScriptLine& line) {
-            if (line.kind != desktop::ScriptLine::Kind::Wait || screens::find(line.argument)) return false;
-            errors.push_back({line.lineNumber, "", "wait: no screen is called " + line.argument});
-            return true;
-        });
-        for (auto& e : errors)
-            std::fprintf(stderr, "%s:%d: %s\n", e.file.empty() ? opt.script.c_str() : e.file.c_str(), e.lineNumber,
-                         e.message.c_str());
-    }
+    std::vector<sdlapp::ScriptLine> script;
+    if (!opt.script.empty() && !readScript(opt.script, script)) return 2;
     const screens::Screen* start = nullptr;
-    if (!opt.start.empty() && !((start = screens::find(opt.start)) && start->create)) {
+    if (!opt.start.empty() && !(start = sdlapp::startScreen(opt.start))) {
         std::fprintf(stderr, "tessaloo: --start knows these screens:");
         for (auto& s : screens::all())
             if (s.create) std::fprintf(stderr, " %s", s.className);
@@ -549,7 +592,6 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    tl::setLogVerbose(opt.verbose);
     desktop::Trace trace(opt.trace);
     // Log lines still go to standard error; missing assets also reach the trace.
     tl::setLogSink([&trace](std::string_view tag, std::string_view line) {
@@ -565,31 +607,6 @@ int main(int argc, char** argv) {
             trace.event("missing-node", {{"node", std::string(line.substr(at + 14))}});
     });
 
-    const uint64_t seed = opt.seeded ? opt.seed : clockSeed();
-    tl::Random::seedAll(seed);
-    auto& files = tl::FileUtils::instance();
-    files.setDefaultResourceRoot(opt.assets);
-    files.setWritablePath(opt.data);
-    // A second game on this folder would write its stale settings over the first's: it does not start.
-    desktop::DataLock dataLock;
-    if (!files.writablePath().empty() && dataLock.take(files.writablePath()) == desktop::DataLock::Result::Taken) {
-        std::fprintf(stderr,
-                     "tessaloo: another Tessaloo is running on the data folder %s; close it first, or give this one "
-                     "a folder of its own (--data)\n",
-                     files.writablePath().c_str());
-        SDL_Quit();
-        return 1;
-    }
-    auto& settings = tl::Settings::instance();
-    settings.open(files.writablePath());
-    settings.setWriteObserver([&trace](const std::string& key, const std::string& value) {
-        trace.event("setting", {{"key", key}, {"value", value, true}});
-    });
-    // The game's own photos, as QA sees them: where each went and whether it was written.
-    tl::setCaptureObserver([&trace](bool ok, const std::string& path) {
-        trace.event("capture", {{"file", path}, {"ok", ok ? "true" : "false", true}});
-    });
-
     desktop::DesktopPlatform platform;
     platform.trace = &trace;
     platform.openWebPages = !opt.headless && opt.script.empty();
@@ -599,18 +616,6 @@ int main(int argc, char** argv) {
     platform.adHost = &ads;
     desktop::SdlMixerAudio mixer;
     desktop::TracingAudio traced(mixer, trace, opt.assets);
-    tl::AudioEngine::setBackend(trace.isOpen() ? static_cast<tl::AudioBackend*>(&traced) : &mixer);
-    tl::AudioEngine::setPathResolver(
-        [](const std::string& name) { return tl::FileUtils::instance().fullPathForFilename(name); });
-
-    auto* director = tl::Director::getInstance();
-    if (!opt.headless) {
-        SDL_Point size = defaultWindowSize();
-        director->setOpenGLView(tl::View::create(GameApp::kViewName, {float(size.x), float(size.y)}));
-    }
-    setPromotionServer(opt.promoUrl);
-    servers().privacyPage = opt.privacyUrl;
-    ParentalGate::setOn(opt.parentalGate);
     // What the gate asked and how it ended, with the link it stood before.
     ParentalGate::setObserver([&trace](const std::string& what, const std::string& url, const std::string& detail) {
         if (what == "shown") {
@@ -621,9 +626,44 @@ int main(int argc, char** argv) {
             trace.event("gate", {{"what", what}, {"url", url}});
         }
     });
-    tessaloo_app_init();
-    tl::lifecycle::launch();
-    if (start) GameApp::startOn(*start);
+
+    sdlapp::AppDescription app;
+    app.seed = opt.seeded ? opt.seed : clockSeed();
+    app.assets = opt.assets;
+    app.data = opt.data;
+    if (!opt.headless) {
+        SDL_Point size = defaultWindowSize();
+        app.frame = tl::Vec2{float(size.x), float(size.y)};
+    }
+    app.promoUrl = opt.promoUrl;
+    app.privacyUrl = opt.privacyUrl;
+    app.parentalGate = opt.parentalGate;
+    app.verbose = opt.verbose;
+    app.start = start;
+    app.audio = trace.isOpen() ? static_cast<tl::AudioBackend*>(&traced) : &mixer;
+    // A second game on this folder would write its stale settings over the first's: it does not start.
+    desktop::DataLock dataLock;
+    app.claimData = [&dataLock](const std::string& folder) {
+        if (folder.empty() || dataLock.take(folder) != desktop::DataLock::Result::Taken) return true;
+        std::fprintf(stderr,
+                     "tessaloo: another Tessaloo is running on the data folder %s; close it first, or give this one "
+                     "a folder of its own (--data)\n",
+                     folder.c_str());
+        return false;
+    };
+    app.onSettingWritten = [&trace](const std::string& key, const std::string& value) {
+        trace.event("setting", {{"key", key}, {"value", value, true}});
+    };
+    // The game's own photos, as QA sees them: where each went and whether it was written.
+    app.onCapture = [&trace](bool ok, const std::string& path) {
+        trace.event("capture", {{"file", path}, {"ok", ok ? "true" : "false", true}});
+    };
+    if (!sdlapp::start(app)) {
+        ParentalGate::setObserver(nullptr);
+        tl::setLogSink(nullptr);
+        SDL_Quit();
+        return 1;
+    }
 
     // For the cold-start benchmark: the wall-clock moment the first frame is on the surface.
     if (std::getenv("TESSALOO_REPORT_FIRST_FRAME")) {
@@ -642,21 +682,15 @@ int main(int argc, char** argv) {
             runner = std::make_unique<desktop::ScriptRunner>(std::move(script), trace, opt.shots, writeShot);
             runner->setInputFilter(&ads);
         }
-        status = opt.headless ? game.runHeadless(runner.get()) : game.runWindowed(runner.get());
+        std::unique_ptr<sdlapp::ScriptRecorder> recorder;
+        if (!opt.record.empty())
+            recorder = std::make_unique<sdlapp::ScriptRecorder>(opt.record, replayHeader(opt, app.seed, opt.record));
+        status = opt.headless ? game.runHeadless(runner.get()) : game.runWindowed(runner.get(), recorder.get());
     }
 
     // Settings reach the disk before the process goes, however it ends.
-    // No transfer outlives the game, and none reports into a torn-down engine.
-    Promotion::shutdown();
-    tl::network::HttpClient::destroyInstance();
-    settings.flush();
-    settings.setWriteObserver(nullptr);
-    tl::setCaptureObserver(nullptr);
-    // A gate still up as the game ends is no refusal of the player's.
-    ParentalGate::setObserver(nullptr);
-    director->reset();
+    sdlapp::end();
     platform.adHost = nullptr;
-    tl::AudioEngine::setBackend(nullptr);
     tl::setLogSink(nullptr);
     SDL_Quit();
     return status;

@@ -22,32 +22,24 @@
 #include <string>
 #include <utility>
 
-#include "app/GameApp.h"
-#include "bridge/NativeEntry.h"
 #include "common/Screens.h"
-#include "common/Servers.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
 #include "engine/debug/NodeQuery.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/media/Audio.h"
 #include "engine/media/Capture.h"
 #include "engine/media/TextureCache.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
-#include "scenes/base/ParentalGate.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/Settings.h"
 #include "platform/desktop/FrameStats.h"
 #include "platform/desktop/HeadlessPacer.h"
-#include "platform/desktop/Script.h"
-#include "platform/desktop/SdlKeys.h"
 #include "platform/desktop/SdlMixerAudio.h"
 #include "platform/desktop/SdlRenderBackend.h"
+#include "platform/sdl/Script.h"
+#include "platform/sdl/SdlApp.h"
 
 namespace {
 
@@ -100,9 +92,8 @@ struct Web {
     desktop::FrameStats stats;
     tl::WeakRef<tl::Scene> lastScene;
     double last = 0;
-    bool mouseDown = false;
-    SDL_FingerID finger = 0;
-    bool fingerDown = false;
+    sdlapp::Pointer pointer;
+    sdlapp::Delivery deliver;
     bool storageDirty = false;  // a settings write or a photo since the folder was last written out
     bool stopped = false;
     // The page's tests hold the game still (its input waiting in the queue) at a game time, after a
@@ -116,58 +107,6 @@ struct Web {
 };
 
 Web* web = nullptr;
-
-tl::Vec2 canvasToDesign(float x, float y) {
-    return tl::Director::getInstance()->getOpenGLView()->frameToDesign({x, y});
-}
-
-void touch(tl::TouchPhase phase, float x, float y) {
-    tl::EventDispatcher::instance().dispatchTouch(phase, 0, canvasToDesign(x, y));
-}
-
-void handle(const SDL_Event& e) {
-    switch (e.type) {
-        // A finger also arrives as a mouse; that copy is left out so one touch is one touch.
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            web->mouseDown = true;
-            touch(tl::TouchPhase::Began, e.button.x, e.button.y);
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID && web->mouseDown)
-                touch(tl::TouchPhase::Moved, e.motion.x, e.motion.y);
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !web->mouseDown) break;
-            web->mouseDown = false;
-            touch(tl::TouchPhase::Ended, e.button.x, e.button.y);
-            break;
-        // The first finger is the game's; fingers come in 0..1 of the canvas.
-        case SDL_FINGERDOWN:
-            if (web->fingerDown) break;
-            web->fingerDown = true;
-            web->finger = e.tfinger.fingerId;
-            touch(tl::TouchPhase::Began, e.tfinger.x * kCanvasWidth, e.tfinger.y * kCanvasHeight);
-            break;
-        case SDL_FINGERMOTION:
-            if (web->fingerDown && e.tfinger.fingerId == web->finger)
-                touch(tl::TouchPhase::Moved, e.tfinger.x * kCanvasWidth, e.tfinger.y * kCanvasHeight);
-            break;
-        case SDL_FINGERUP:
-            if (!web->fingerDown || e.tfinger.fingerId != web->finger) break;
-            web->fingerDown = false;
-            touch(tl::TouchPhase::Ended, e.tfinger.x * kCanvasWidth, e.tfinger.y * kCanvasHeight);
-            break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (e.key.repeat) break;
-            const tl::KeyCode k = desktop::keyFromSdl(e.key.keysym.sym);
-            tl::EventDispatcher::instance().dispatchKey(k, e.type == SDL_KEYDOWN);
-            break;
-        }
-        default: break;
-    }
-}
 
 void stop() {
     web->stopped = true;
@@ -184,8 +123,7 @@ bool held() {
 
 // One frame of the game: the input so far, the update and the draw, then what the page keeps.
 void step(float dt) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
+    sdlapp::pollEvents(web->pointer, {float(kCanvasWidth), float(kCanvasHeight)}, [](const sdlapp::AppEvent& e) { web->deliver(e); });
     auto* director = tl::Director::getInstance();
     double began = emscripten_get_now();
     director->mainLoop(dt);
@@ -334,14 +272,14 @@ EMSCRIPTEN_KEEPALIVE const char* tessaloo_web_to_canvas(double x, double y) {
 EMSCRIPTEN_KEEPALIVE const char* tessaloo_web_parse_script(const char* text, const char* beside) {
     static std::string result;
     json_t* files = json_loads(beside, 0, nullptr);
-    desktop::ScriptFiles lookup = [files](const std::string& name) -> std::optional<std::string> {
+    sdlapp::ScriptFiles lookup = [files](const std::string& name) -> std::optional<std::string> {
         const char* found = json_string_value(json_object_get(files, name.c_str()));
         if (!found) return std::nullopt;
         return std::string(found);
     };
-    std::vector<desktop::ScriptError> errors;
-    std::vector<desktop::ScriptLine> lines = desktop::parseScript(text, errors, lookup);
-    desktop::orderForPlaying(lines);
+    std::vector<sdlapp::ScriptError> errors;
+    std::vector<sdlapp::ScriptLine> lines = sdlapp::parseScript(text, errors, lookup);
+    sdlapp::orderForPlaying(lines);
     json_decref(files);
     static const char* const kinds[] = {"tap", "down", "move", "up", "key", "shot", "dump", "quit", "wait"};
     json_t* out = json_object();
@@ -376,16 +314,12 @@ EMSCRIPTEN_KEEPALIVE const char* tessaloo_web_frame_stats() {
 
 int main(int argc, char** argv) {
     web = new Web();  // lives as long as the page
-    tl::setLogVerbose(flag(argc, argv, "--verbose"));
     web->frameClock = argument(argc, argv, "--clock") == "frames";
     // On the frame clock the game waits at its launch until the page says how far to run, as a
     // desktop script's first line comes before the first frame.
     if (web->frameClock) web->holdFrame = 0;
     // A decode that joined a thread the page had not started yet would hang the page.
     tl::TextureCache::instance().setDecodeHelpers(0);
-    std::string seed = argument(argc, argv, "--seed");
-    tl::Random::seedAll(seed.empty() ? static_cast<uint64_t>(emscripten_get_now() * 1000)
-                                     : std::strtoull(seed.c_str(), nullptr, 10));
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         tl::logTagged("web", "cannot start SDL: %s", SDL_GetError());
         return 1;
@@ -399,39 +333,29 @@ int main(int argc, char** argv) {
     }
     web->backend = std::make_unique<desktop::SdlRenderBackend>(web->sdl);
     tl::Renderer::instance().setBackend(web->backend.get());
-
-    auto& files = tl::FileUtils::instance();
-    files.setDefaultResourceRoot(kAssetDir);
-    files.setWritablePath(kDataDir);
-    auto& settings = tl::Settings::instance();
-    settings.open(files.writablePath());
-    settings.setWriteObserver([](const std::string&, const std::string&) { web->storageDirty = true; });
-    tl::setCaptureObserver([](bool ok, const std::string&) {
-        if (ok) web->storageDirty = true;
-    });
-
     web->platform.install();
-    tl::AudioEngine::setBackend(&web->mixer);
-    tl::AudioEngine::setPathResolver(
-        [](const std::string& name) { return tl::FileUtils::instance().fullPathForFilename(name); });
 
-    auto* director = tl::Director::getInstance();
-    director->setOpenGLView(tl::View::create(GameApp::kViewName, {float(kCanvasWidth), float(kCanvasHeight)}));
-    setPromotionServer(argument(argc, argv, "--promo-url"));
-    servers().privacyPage = argument(argc, argv, "--privacy-url");
-    ParentalGate::setOn(parentalGateOn(argc, argv));
-    tessaloo_app_init();
-    tl::lifecycle::launch();
+    sdlapp::AppDescription app;
+    std::string seed = argument(argc, argv, "--seed");
+    app.seed = seed.empty() ? static_cast<uint64_t>(emscripten_get_now() * 1000) : std::strtoull(seed.c_str(), nullptr, 10);
+    app.assets = kAssetDir;
+    app.data = kDataDir;
+    app.frame = tl::Vec2{float(kCanvasWidth), float(kCanvasHeight)};
+    app.promoUrl = argument(argc, argv, "--promo-url");
+    app.privacyUrl = argument(argc, argv, "--privacy-url");
+    app.parentalGate = parentalGateOn(argc, argv);
+    app.verbose = flag(argc, argv, "--verbose");
     // As the desktop's --start: one screen at once, after the launch values are written.
     if (std::string name = argument(argc, argv, "--start"); !name.empty()) {
-        const screens::Screen* start = screens::find(name);
-        if (start && start->create) {
-            GameApp::startOn(*start);
-        } else {
-            tl::logTagged("web", "no screen to start on is called %s", name.c_str());
-        }
+        app.start = sdlapp::startScreen(name);
+        if (!app.start) tl::logTagged("web", "no screen to start on is called %s", name.c_str());
     }
-    director->getOpenGLView()->setFrameSize({float(kCanvasWidth), float(kCanvasHeight)});
+    app.audio = &web->mixer;
+    app.onSettingWritten = [](const std::string&, const std::string&) { web->storageDirty = true; };
+    app.onCapture = [](bool ok, const std::string&) {
+        if (ok) web->storageDirty = true;
+    };
+    sdlapp::start(app);
 
     // The page learns when the first frame is on the canvas (it measures the time to it).
     tl::Renderer::instance().runAfterNextFrame([](tl::RenderBackend&) { EM_ASM({ Module.tessaloo.firstFrame(); }); });

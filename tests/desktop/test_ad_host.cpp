@@ -29,7 +29,7 @@
 #include "platform/desktop/AdHost.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "platform/desktop/Gallery.h"
-#include "platform/desktop/Script.h"
+#include "platform/sdl/Script.h"
 #include "platform/desktop/ScriptRunner.h"
 #include "platform/desktop/SdlRenderBackend.h"
 #include "support/Harness.h"
@@ -137,8 +137,8 @@ protected:
 
     // Input the way a script plays it, through the host first.
     void play(const std::string& line) {
-        std::vector<desktop::ScriptError> errors;
-        desktop::ScriptRunner runner(desktop::parseScript("at 0 " + line + "\n", errors), quiet, ".", nullptr);
+        std::vector<sdlapp::ScriptError> errors;
+        desktop::ScriptRunner runner(sdlapp::parseScript("at 0 " + line + "\n", errors), quiet, ".", nullptr);
         ASSERT_TRUE(errors.empty());
         runner.setInputFilter(host.get());
         runner.runDue(0);
@@ -433,8 +433,8 @@ TEST_F(AdHostTest, GameTouchIsCancelledWhenTheInterstitialComesOver) {
     l->setSwallowTouches(true);
     tl::EventDispatcher::instance().addEventListenerWithFixedPriority(l, -1);
 
-    std::vector<desktop::ScriptError> errors;
-    desktop::ScriptRunner runner(desktop::parseScript("at 0 down 100 100\nat 1 move 110 110\nat 1 up\n", errors),
+    std::vector<sdlapp::ScriptError> errors;
+    desktop::ScriptRunner runner(sdlapp::parseScript("at 0 down 100 100\nat 1 move 110 110\nat 1 up\n", errors),
                                  quiet, ".", nullptr);
     runner.setInputFilter(host.get());
     runner.runDue(0);

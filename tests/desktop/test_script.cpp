@@ -9,11 +9,12 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/events/EventDispatcher.h"
-#include "platform/desktop/Script.h"
+#include "platform/sdl/Script.h"
 #include "platform/desktop/ScriptRunner.h"
 #include "support/Harness.h"
 
 using namespace desktop;
+using namespace sdlapp;
 using Kind = ScriptLine::Kind;
 
 namespace {
@@ -104,6 +105,12 @@ TEST(ScriptTest, LinesThatBreakARuleAreRefused) {
         {"rub 1 2 3 4 -3", "not -3"},
         {"rub 1 2 3 4", "incomplete command"},
         {"rub 1 2 @ 5", "incomplete command"},
+        // A wait for a screen the game doesn't have would hold the run for ten minutes.
+        {"wait NoSuchScreen", "wait: no screen is called NoSuchScreen"},
+        {"wait gameplayscenespa", "no screen is called gameplayscenespa"},
+        {"wait", "incomplete command: wait"},
+        {"fly 3 4", "unknown command: fly"},
+        {"at 2", "expected: at SECONDS COMMAND"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -223,6 +230,21 @@ TEST(ScriptTest, PlayReadsOnlyAScriptBesideThisOneAndOnlyFromTheTopScript) {
     }
 }
 
+// A played script's refused wait is named by the played script's file and line, and the lines after
+// it count on from the line before, as if the wait were not written.
+TEST(ScriptTest, ARefusedWaitInAPlayedScriptIsNamedByItsFileAndLeftOut) {
+    std::vector<ScriptError> errors;
+    auto lines = parseScript("at 1 tap 5 5\nplay level.txt\n", errors,
+                             filesOf({{"level.txt", "at 1 tap 1 1\nwait GamePlaySceneSpaa\ntap 2 2\n"}}));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].file, "level.txt");
+    EXPECT_EQ(errors[0].lineNumber, 2);
+    EXPECT_EQ(errors[0].message, "wait: no screen is called GamePlaySceneSpaa");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2].kind, Kind::Tap);
+    EXPECT_EQ(lines[2].frame, 122);
+}
+
 TEST(ScriptTest, TheLatestAtIsADayOfFrames) {
     std::vector<ScriptError> errors;
     auto lines = parseScript("at 86400 shot day.png\nquit\nat 1e20 quit\n", errors);
@@ -335,7 +357,10 @@ TEST_F(ScriptRunnerTest, AWaitHoldsTheLinesAfterItUntilItsScreenRunsOrItGivesUp)
     {
         Trace trace(tracePath);
         std::vector<ScriptError> errors;
-        ScriptRunner runner(parseScript("wait Layer\nat 0.5 tap @bg/Button3\nwait Nowhere\ntap @bg/Button3\n", errors),
+        // The test's own screens: a plain layer, and one that never comes.
+        auto testScreens = [](const std::string& name) { return name == "Layer" || name == "Nowhere"; };
+        ScriptRunner runner(parseScript("wait Layer\nat 0.5 tap @bg/Button3\nwait Nowhere\ntap @bg/Button3\n", errors,
+                                        nullptr, testScreens),
                             trace, h.writableDir(), nullptr);
         runner.setLongestWait(100);
         ASSERT_TRUE(errors.empty());

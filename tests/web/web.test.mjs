@@ -8,7 +8,7 @@
 //   TESSALOO_WEB_OUT      where pictures and logs go (failed comparisons keep theirs)
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { spawn, execFileSync } from "node:child_process";
+import { spawn, spawnSync, execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -487,6 +487,41 @@ async function playScript(page, lines, shots) {
     }
   }
 }
+
+// The page and the desktop read scripts with the one reader: the same lines refused, with the same
+// messages, a wait for a screen the game doesn't have among them.
+test("the page refuses the script lines the desktop refuses, with the same words", async () => {
+  const refused = [
+    ["wait NoSuchScreen", "wait: no screen is called NoSuchScreen"],
+    ["at 86400.1 quit", "at takes 0 to 86400 seconds (a day of game time), not 86400.1"],
+    ["at nan tap 1 2", "at takes 0 to 86400 seconds (a day of game time), not nan"],
+    ["rub 1 2 3 4 0", "rub takes 1 to 36000 moves, not 0"],
+    ["key Back", "unknown key: Back (keys: back, backspace)"],
+    ["shot ../x.png", "shot takes a file name inside the shots folder (no absolute path, no '..'), not ../x.png"],
+    ["tap 5", "incomplete command: tap 5"],
+    ["fly 3 4", "unknown command: fly"],
+    ["play ../a.txt", "play takes the name of a script beside this one, not ../a.txt"],
+  ];
+  const kept = ["wait GamePlaySceneSpa", "at 1 tap 5 5"];
+  const text = [...refused.map(([line]) => line), ...kept].join("\n") + "\n";
+  const expected = refused.map(([, message], i) => ({ line: i + 1, message }));
+
+  const deskDir = path.join(out, "refused-lines");
+  fs.mkdirSync(deskDir, { recursive: true });
+  fs.writeFileSync(path.join(deskDir, "refused.txt"), text);
+  const run = spawnSync(desktop, ["--headless", "--seconds", "0", "--data", path.join(deskDir, "data"),
+    "--script", path.join(deskDir, "refused.txt")], { encoding: "utf8", env: { ...process.env, SDL_AUDIODRIVER: "dummy", SDL_VIDEODRIVER: "dummy" } });
+  assert.equal(run.status, 0, run.stderr);
+  const onDesktop = run.stderr.split("\n").map((l) => l.match(/refused\.txt:(\d+): (.*)$/)).filter(Boolean)
+    .map((m) => ({ line: Number(m[1]), message: m[2] }));
+  assert.deepEqual(onDesktop, expected, "the desktop's refusals");
+
+  const page = await openGame(null, { seed: SEED, ads: "off" });
+  const script = await page.evaluate((t) => Module.tessaloo.parseScript(t, {}), text);
+  assert.deepEqual(script.errors.map((e) => ({ line: e.line, message: e.message })), expected, "the page's refusals");
+  assert.deepEqual(script.lines.map((l) => l.kind), ["wait", "tap"], "the page keeps what the desktop keeps");
+  await page.close();
+});
 
 test("the whole game plays in the page by the desktop's script, every screen like its golden picture", async () => {
   const beside = Object.fromEntries(fs.readdirSync(scriptsDir).filter((f) => f.endsWith(".txt"))

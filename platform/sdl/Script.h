@@ -9,7 +9,8 @@
 // A line with "at T" runs in the first frame whose time reaches T; a line without runs one frame after
 // the line before it, so a drag is a run of "move" lines and a rub one "rub" line. "#" starts a comment. "at" goes up to
 // a day of game time (86400 s); "shot" and "dump" name files inside the shots folder; "key" knows
-// back and backspace. A line that breaks a rule is reported and left out.
+// back and backspace; "wait" knows only the game's own screens. A line that breaks a rule is reported
+// and left out. The desktop and the page read scripts with this one reader, so both refuse the same lines.
 //
 // "wait" lets one script play the whole game however long each screen takes to hand over: after it,
 // "at T" means T seconds after SCREEN became the running screen (gave up after ten minutes of game
@@ -25,7 +26,7 @@
 
 #include "engine/core/Geometry.h"
 
-namespace desktop {
+namespace sdlapp {
 
 struct ScriptLine {
     enum class Kind { Tap, Down, Move, Up, Key, Shot, Dump, Quit, Wait };
@@ -46,13 +47,19 @@ struct ScriptError {
 // The text of a script beside the one being read, by its file name; nothing when it can't be read.
 using ScriptFiles = std::function<std::optional<std::string>(const std::string& name)>;
 
-// Frames are counted at the fixed 1/60 s step. Without `files`, "play" lines are refused.
+// Whether the game has a screen of this class, for "wait".
+using ScreenCheck = std::function<bool(const std::string& className)>;
+// The game's own screen table.
+bool gameHasScreen(const std::string& className);
+
+// Frames are counted at the fixed 1/60 s step. Without `files`, "play" lines are refused. A "wait"
+// is for a screen `knowsScreen` knows (the game's, unless a test brings screens of its own).
 std::vector<ScriptLine> parseScript(const std::string& text, std::vector<ScriptError>& errors,
-                                    const ScriptFiles& files = nullptr);
+                                    const ScriptFiles& files = nullptr, const ScreenCheck& knowsScreen = gameHasScreen);
 // The scripts beside `scriptPath`, for "play".
 ScriptFiles scriptsBeside(const std::string& scriptPath);
 // The lines in the order they are played: "at" lines may name an earlier time than the line before
 // them, so the lines between two "wait"s are ordered by frame among themselves; a "wait" keeps its place.
 void orderForPlaying(std::vector<ScriptLine>& lines);
 
-}  // namespace desktop
+}  // namespace sdlapp

@@ -6,7 +6,7 @@
 
 #include "engine/events/EventDispatcher.h"
 
-namespace desktop {
+namespace sdlapp {
 
 inline tl::KeyCode keyFromSdl(SDL_Keycode key) {
     if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) return tl::KeyCode::Back;
@@ -14,4 +14,4 @@ inline tl::KeyCode keyFromSdl(SDL_Keycode key) {
     return tl::KeyCode::Other;
 }
 
-}  // namespace desktop
+}  // namespace sdlapp
