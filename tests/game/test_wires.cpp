@@ -21,7 +21,7 @@
 #include "engine/editor/NodeLookup.h"
 #include "engine/nodes/Menu.h"
 #include "frontend/GamePlaySceneSelection.h"
-#include "platform/desktop/Script.h"
+#include "platform/sdl/Script.h"
 #include "platform/desktop/ScriptRunner.h"
 #include "platform/desktop/Trace.h"
 #include "support/Harness.h"
@@ -131,8 +131,8 @@ LevelWalk walkLevel(const LevelPlay& play) {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
-    std::vector<desktop::ScriptError> errors;
-    std::vector<desktop::ScriptLine> lines = desktop::parseScript(text.str(), errors, desktop::scriptsBeside(path));
+    std::vector<sdlapp::ScriptError> errors;
+    std::vector<sdlapp::ScriptLine> lines = sdlapp::parseScript(text.str(), errors, sdlapp::scriptsBeside(path));
     EXPECT_TRUE(errors.empty()) << path << " line " << (errors.empty() ? 0 : errors[0].lineNumber);
     EXPECT_FALSE(lines.empty()) << path;
 
