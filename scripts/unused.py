@@ -11,9 +11,13 @@ Names are compared, not meanings: a member that shares its name with a used memb
 class (`init`, `create`, `getSize`) is never printed, so the list can miss things but what it
 prints has no user anywhere. Removing one member can leave the field it read unused: run again.
 
+Some members are used without being named, and are listed in KEEP with the reason: fields filled by
+brace initialisation and compared by a defaulted ==, an allocator's construct that std::vector
+calls. A clean tree prints nothing.
+
 Needs Universal Ctags (`ctags`, Debian package universal-ctags).
 
-    python3 scripts/unused.py            # the list, one member a line
+    python3 scripts/unused.py            # the list, one member a line; status 1 when it is not empty
 """
 
 import json
@@ -28,6 +32,15 @@ OWNERS = ("engine", "scenes", "frontend", "activities", "promotion", "bridge", "
 CPP = (".h", ".hpp", ".cpp", ".cc", ".c", ".inl")
 MEMBER_KINDS = {"function", "prototype", "member", "variable"}
 CLASS_KINDS = {"class", "struct", "union"}
+
+# Used, but never by name.
+KEEP = {
+    "PhysicsMaterial::density": "set by brace initialisation, compared by the defaulted ==",
+    "PhysicsMaterial::restitution": "set by brace initialisation, compared by the defaulted ==",
+    "PhysicsMaterial::friction": "set by brace initialisation, compared by the defaulted ==",
+    "UninitializedAllocator::construct": "called by std::vector through std::allocator_traits",
+    "ValueNumber::getNumber": "the one thing a number value holds (the bridge drops numbers it is given)",
+}
 
 # Comments, string and character literals (raw strings included), in the order a lexer meets them.
 NOISE = re.compile(
@@ -82,9 +95,10 @@ def main():
         (where for name, places in declared.items() if words[name] <= sites[name] for where in
          [(p, l, f"{s.removeprefix('tl::')}::{name}") for p, l, s in places]),
     )
-    for path, line, member in unused:
+    listed = [(path, line, member) for path, line, member in unused if member not in KEEP]
+    for path, line, member in listed:
         print(f"{path}:{line} {member}")
-    return 0
+    return 1 if listed else 0
 
 
 if __name__ == "__main__":
