@@ -97,6 +97,8 @@ bool ActivityScene::buildActivity(const ActivityRow& row, PhysicsWorld* physicsW
         setPhyWorld(physicsWorld);
         auto* contact = EventListenerPhysicsContact::create();
         contact->onContactBegin = [this](PhysicsContact& c) { return onContactBegin(c); };
+        contact->onContactPreSolve = [this](PhysicsContact& c) { return onContactPreSolve(c); };
+        contact->onContactPostSolve = [this](PhysicsContact& c) { onContactPostSolve(c); };
         events.addEventListenerWithSceneGraphPriority(contact, this);
         // Tilting the device does nothing in any activity; the listener is there all the same.
         auto* tilt = EventListenerAcceleration::create([this](Acceleration* a, Event* e) { onAcceleration(a, e); });

@@ -59,8 +59,6 @@ uint8_t clampOpacity(int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 
 
 const ActivityRow& GamePlaySceneHandSpa::row() { return kRow; }
 
-Vec2 GamePlaySceneHandSpa::restOf(Tool t) { return kTools[t].rest; }
-
 Node* GamePlaySceneHandSpa::getToolNode(Tool t) const {
     switch (t) {
         case Foam: return buttons[0];

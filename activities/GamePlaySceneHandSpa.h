@@ -34,18 +34,14 @@ public:
     tl::Node* getToolNode(Tool t) const;
     // Hand k's target of the tool (k = 1, 2).
     tl::Node* getTarget(Tool t, int k) const;
-    tl::Node* getWhiteNail(int k) const { return k >= 1 && k <= 2 ? whiteNails[k - 1] : nullptr; }
     tl::Node* getShower() const { return shower; }
-    tl::Node* getShowerDrop() const { return showerDrop; }
     tl::Node* getTowel() const { return towel; }
-    tl::Node* getBottle() const { return bottle; }
     tl::Node* getBook() const { return book; }
     tl::Timeline* getSceneTimeline() const { return sceneTimeline; }
     tl::Node* getSpaScene() const { return spaScene; }
     tl::Timeline* getCutterTimeline() const { return cutterTimeline; }
     tl::Timeline* getBottleTimeline() const { return bottleTimeline; }
     tl::Timeline* getBookTimeline() const { return bookTimeline; }
-    static tl::Vec2 restOf(Tool t);
 
 private:
     void pickUp(Tool t, int z, int frame);

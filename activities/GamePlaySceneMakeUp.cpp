@@ -66,8 +66,6 @@ const ActivityRow& GamePlaySceneMakeUp::row() { return kRow; }
 
 const WardrobeRow& GamePlaySceneMakeUp::wardrobeRow() const { return kWardrobe; }
 
-const GamePlaySceneMakeUp::ToolRow& GamePlaySceneMakeUp::toolRow(Tool tool) { return kTools[tool]; }
-
 void GamePlaySceneMakeUp::addContent() {
     makeupScene = loadScene("MakeUpScence.csb");
     if (makeupScene) {

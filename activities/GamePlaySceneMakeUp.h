@@ -43,7 +43,6 @@ public:
         tl::Vec2 restWhenDone;
         const char* strokeSound;
     };
-    static const ToolRow& toolRow(Tool tool);
 
     // Where the category buttons come to when the puff work is over, and how long each takes.
     struct ButtonArrival {

@@ -33,8 +33,6 @@ constexpr int kStepButton[] = {1, 2, 3, 4, 3, 6};
 
 const ActivityRow& GamePlaySceneRoyalBath::row() { return kRow; }
 
-Vec2 GamePlaySceneRoyalBath::spongeRest(int k) { return valid(k) ? kSpongeRests[k - 1] : Vec2{}; }
-
 void GamePlaySceneRoyalBath::addContent() {
     bath = placeScreenFile(kSceneFile, bathTimeline);
     if (bath) {

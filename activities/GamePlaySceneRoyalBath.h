@@ -22,7 +22,6 @@ public:
     static constexpr float kSpongeSlide = 0.2f;
     // How long the shampoo pours audibly before the bath goes quiet again.
     static constexpr float kShampooSound = 1.0f;
-    static tl::Vec2 spongeRest(int k);
 
     static const ActivityRow& row();
     void addContent() override;

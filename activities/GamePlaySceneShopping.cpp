@@ -56,8 +56,6 @@ Timeline* pausedTimeline(Node* node, const char* file) {
 
 const ActivityRow& GamePlaySceneShopping::row() { return kRow; }
 
-Vec2 GamePlaySceneShopping::shelfPosition(int n) { return valid(n) ? kGoods[n - 1].shelf : Vec2{}; }
-
 void GamePlaySceneShopping::addContent() {
     available.fill(false);
     held.fill(false);

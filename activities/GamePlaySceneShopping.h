@@ -36,7 +36,6 @@ public:
     tl::Sprite* getItem(int n) const { return valid(n) ? items[n - 1] : nullptr; }
     bool isAvailable(int n) const { return valid(n) && available[n - 1]; }
     bool isHeld(int n) const { return valid(n) && held[n - 1]; }
-    static tl::Vec2 shelfPosition(int n);
     tl::Sprite* getShadow(int n) const { return n >= 1 && n <= 3 ? shadows[n - 1] : nullptr; }
     tl::Sprite* getDropZone() const { return dropZone; }
     tl::Node* getGirl() const { return girl; }

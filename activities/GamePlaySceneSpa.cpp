@@ -34,8 +34,6 @@ constexpr const char* kDarkCircles = "sounds/dark-circles.mp3";
 
 const ActivityRow& GamePlaySceneSpa::row() { return kRow; }
 
-Vec2 GamePlaySceneSpa::brushHome(int k) { return valid(k) ? kBrushHomes[k - 1] : Vec2{}; }
-
 void GamePlaySceneSpa::addContent() {
     sceneRoot = placeScreenFile(kSceneFile, rootTimeline);
     if (sceneRoot) {

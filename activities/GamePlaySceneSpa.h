@@ -20,8 +20,6 @@ public:
     static constexpr int kMaskDone = 240;
     static constexpr int kMovesPerSound = 40;
     static constexpr float kBrushSlide = 0.3f;
-    // Where each brush lies when it is not in the hand.
-    static tl::Vec2 brushHome(int k);
     // The tools the tap steps use (their numbers among the seven buttons).
     static constexpr int kWaterTool = 3, kHairTool = 5, kDarkSpotTool = 6;
 

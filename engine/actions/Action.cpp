@@ -6,7 +6,6 @@ namespace tl {
 
 void Action::startWithTarget(Node* target) {
     target_ = target;
-    originalTarget_ = target;
 }
 
 bool ActionInterval::initWithDuration(float d) {

@@ -41,14 +41,12 @@ public:
     virtual const Action* runningPart() const { return nullptr; }
 
     Node* getTarget() const { return target_; }
-    Node* getOriginalTarget() const { return originalTarget_; }
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
 protected:
     // Pointers first: the narrow fields below and in the subclasses then pack without padding.
     Node* target_ = nullptr;
-    Node* originalTarget_ = nullptr;
     int tag_ = kInvalidTag;
 };
 
@@ -73,9 +71,6 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
-    double getElapsed() const { return elapsed_; }
-    // Time past the end of the action after the last step (the part of a frame the next step gets).
-    double overshoot() const { return elapsed_ > duration_ ? elapsed_ - duration_ : 0.0; }
     // Narrowed so that wrappers (easings, repeats) can copy their inner action as an interval.
     ActionInterval* clone() const override = 0;
 

@@ -58,28 +58,6 @@ void ActionManager::tidy(Element& e) {
     target->release();
 }
 
-void ActionManager::removeAction(Action* action) {
-    if (!action) return;
-    for (auto it = pending_.begin(); it != pending_.end(); ++it) {
-        if (it->action == action) {
-            Pending p = *it;
-            pending_.erase(it);
-            p.action->release();
-            p.target->release();
-            return;
-        }
-    }
-    Element* e = elementFor(action->getOriginalTarget());
-    if (!e) return;
-    for (size_t i = 0; i < e->actions.size(); ++i) {
-        if (e->actions[i] == action) {
-            dropAction(*e, i);
-            break;
-        }
-    }
-    if (!updating_) tidy(*e);
-}
-
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (!target) return;
     for (size_t i = 0; i < pending_.size();) {
@@ -159,11 +137,6 @@ void ActionManager::resumeTarget(Node* target) {
     if (Element* e = elementFor(target)) e->paused = false;
     for (auto& p : pending_)
         if (p.target == target) p.paused = false;
-}
-
-size_t ActionManager::targetCount() const {
-    return static_cast<size_t>(std::count_if(elements_.begin(), elements_.end(),
-                                             [](const Element& e) { return !e.actions.empty(); }));
 }
 
 namespace {

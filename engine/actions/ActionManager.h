@@ -24,7 +24,6 @@ public:
     ActionManager& operator=(const ActionManager&) = delete;
 
     void addAction(Action* action, Node* target, bool paused);
-    void removeAction(Action* action);
     void removeAllActionsFromTarget(Node* target);
     void removeActionByTag(int tag, Node* target);
     void removeAllActions();
@@ -32,7 +31,6 @@ public:
     size_t numberOfRunningActionsInTarget(const Node* target) const;
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
-    size_t targetCount() const;
 
     void update(float dt);
 

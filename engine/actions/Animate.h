@@ -28,11 +28,9 @@ public:
                                               const std::string& suffix, float delayPerUnit, unsigned loops = 1);
     bool init(std::vector<std::string> frames, float delayPerUnit, unsigned loops);
 
-    void addFrame(const std::string& file) { frames_.push_back(file); }
     const std::vector<std::string>& getFrames() const { return frames_; }
     float getDelayPerUnit() const { return delay_; }
     unsigned getLoops() const { return loops_; }
-    void setLoops(unsigned loops) { loops_ = loops; }
     // Show the frame the node had before, once the animation ends or is stopped.
     void setRestoreOriginalFrame(bool on) { restore_ = on; }
     bool getRestoreOriginalFrame() const { return restore_; }
@@ -52,7 +50,6 @@ class Animate : public ActionInterval {
 public:
     static Animate* create(Animation* animation);
     bool init(Animation* animation);
-    Animation* getAnimation() const { return animation_.get(); }
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;

@@ -20,7 +20,6 @@ namespace tl {
 class ActionGroup : public ActionInterval {
 public:
     size_t size() const { return children_.size(); }
-    FiniteTimeAction* childAt(size_t i) const { return children_[i].action.get(); }
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;
@@ -98,8 +97,6 @@ class Repeat : public ActionInterval {
 public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
     bool init(FiniteTimeAction* action, unsigned times);
-    FiniteTimeAction* getInnerAction() const { return inner_.get(); }
-    unsigned getTimes() const { return times_; }
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;
@@ -121,7 +118,6 @@ class RepeatForever : public Action {
 public:
     static RepeatForever* create(FiniteTimeAction* action);
     bool init(FiniteTimeAction* action);
-    FiniteTimeAction* getInnerAction() const { return inner_.get(); }
     void startWithTarget(Node* target) override;
     void stop() override;
     bool isDone() const override { return false; }

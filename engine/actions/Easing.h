@@ -27,7 +27,6 @@ float easeBounceInOut(float t);
 // Runs an inner interval action over the same duration, feeding it eased progress.
 class ActionEase : public ActionInterval {
 public:
-    ActionInterval* getInnerAction() const { return inner_.get(); }
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;

@@ -203,10 +203,6 @@ void Node::removeChildByTag(int tag, bool cleanup) {
     if (Node* c = getChildByTag(tag)) removeChild(c, cleanup);
 }
 
-void Node::removeChildByName(const std::string& name, bool cleanup) {
-    if (Node* c = getChildByName(name)) removeChild(c, cleanup);
-}
-
 void Node::removeAllChildren(bool cleanup) {
     while (!children_.empty()) detachChild(children_.size() - 1, cleanup);
 }
@@ -250,7 +246,6 @@ Action* Node::runAction(Action* action) {
 }
 
 void Node::stopAllActions() { actions().removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { actions().removeAction(action); }
 void Node::stopActionByTag(int tag) { actions().removeActionByTag(tag, this); }
 Action* Node::getActionByTag(int tag) const { return actions().getActionByTag(tag, this); }
 size_t Node::getNumberOfRunningActions() const { return actions().numberOfRunningActionsInTarget(this); }
@@ -269,12 +264,6 @@ void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::s
 void Node::unschedule(const std::string& key) { scheduler().unschedule(key, this); }
 void Node::unscheduleAllCallbacks() { scheduler().unscheduleAllForTarget(this); }
 bool Node::isScheduled(const std::string& key) const { return scheduler().isScheduled(key, this); }
-
-void Node::scheduleUpdate() {
-    schedule([this](float dt) { update(dt); }, "__update");
-}
-
-void Node::unscheduleUpdate() { unschedule("__update"); }
 
 // --- lifecycle -----------------------------------------------------------------------------------
 

@@ -29,7 +29,6 @@ public:
     void setPosition(Vec2 p);
     void setPosition(float x, float y) { setPosition({x, y}); }
     void setPositionX(float x) { setPosition({x, position_.y}); }
-    void setPositionY(float y) { setPosition({position_.x, y}); }
     Vec2 getPosition() const { return position_; }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
@@ -69,9 +68,7 @@ public:
     Color3B getColor() const { return color_; }
     Color3B getDisplayedColor() const { return displayedColor_; }
     void setCascadeOpacityEnabled(bool on);
-    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
     void setCascadeColorEnabled(bool on);
-    bool isCascadeColorEnabled() const { return cascadeColor_; }
 
     // --- ordering and identity -------------------------------------------------------------------
     void setLocalZOrder(int z);
@@ -90,7 +87,6 @@ public:
     void addChild(Node* child, int localZ, const std::string& name);
     void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
-    void removeChildByName(const std::string& name, bool cleanup = true);
     void removeAllChildren(bool cleanup = true);
     void removeFromParent() { removeFromParentAndCleanup(true); }
     void removeFromParentAndCleanup(bool cleanup);
@@ -112,7 +108,6 @@ public:
     // --- actions ---------------------------------------------------------------------------------
     Action* runAction(Action* action);
     void stopAllActions();
-    void stopAction(Action* action);
     void stopActionByTag(int tag);
     Action* getActionByTag(int tag) const;
     size_t getNumberOfRunningActions() const;
@@ -126,9 +121,6 @@ public:
     void unschedule(const std::string& key);
     void unscheduleAllCallbacks();
     bool isScheduled(const std::string& key) const;
-    // Calls update(dt) every frame.
-    void scheduleUpdate();
-    void unscheduleUpdate();
     virtual void update(float /*dt*/) {}
 
     // --- lifecycle -------------------------------------------------------------------------------

@@ -6,12 +6,6 @@ namespace tl {
 const ValueString* Value::asString() const {
     return type() == Type::String ? static_cast<const ValueString*>(this) : nullptr;
 }
-const ValueNumber* Value::asNumber() const {
-    return type() == Type::Number ? static_cast<const ValueNumber*>(this) : nullptr;
-}
-const ValueBool* Value::asBool() const {
-    return type() == Type::Bool ? static_cast<const ValueBool*>(this) : nullptr;
-}
 const ValueArray* Value::asArray() const {
     return type() == Type::Array ? static_cast<const ValueArray*>(this) : nullptr;
 }

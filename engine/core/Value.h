@@ -23,8 +23,6 @@ public:
 
     // Null when the value is of another kind.
     const ValueString* asString() const;
-    const ValueNumber* asNumber() const;
-    const ValueBool* asBool() const;
     const ValueArray* asArray() const;
     const ValueDictionary* asDictionary() const;
 };

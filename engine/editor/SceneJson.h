@@ -43,7 +43,6 @@ public:
     Field at(size_t index) const;
     size_t size() const;  // of an array; throws when it is not one
     bool isArray() const { return json_is_array(value_); }
-    bool isString() const { return json_is_string(value_); }
 
     float number() const;
     int integer() const;

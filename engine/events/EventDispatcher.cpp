@@ -238,6 +238,19 @@ struct EventDispatcher::Impl {
         std::vector<EventListener*>* list_;
     };
 
+    // Every contact listener is asked, even after one has said no; the answer is the and of them all.
+    bool askContact(std::function<bool(PhysicsContact&)> EventListenerPhysicsContact::*handler,
+                    PhysicsContact& contact) {
+        bool collide = true;
+        Event ev(Event::Type::PhysicsContact);
+        offer(EventListener::Type::PhysicsContact, ev, [&](EventListener* l) {
+            auto& fn = static_cast<EventListenerPhysicsContact*>(l)->*handler;
+            if (fn && !fn(contact)) collide = false;
+            return true;
+        });
+        return collide;
+    }
+
     // Asks every listener of a type in order; `call` answers whether to go on.
     template <typename Call>
     void offer(EventListener::Type type, Event& ev, Call call) {
@@ -246,7 +259,6 @@ struct EventDispatcher::Impl {
         Scope scope(*this, order[slot(type)]);
         for (EventListener* l : scope.listeners()) {
             if (!hears(l, newest, builtAt)) continue;
-            ev.setCurrentTarget(l->node_);
             if (!call(l) || ev.isStopped()) break;
         }
     }
@@ -308,7 +320,6 @@ struct EventDispatcher::Impl {
             auto& handler = phase == TouchPhase::Moved   ? t->onTouchMoved
                             : phase == TouchPhase::Ended ? t->onTouchEnded
                                                          : t->onTouchCancelled;
-            ev.setCurrentTarget(t->node_);
             if (handler) handler(&touch, &ev);
             if (ev.isStopped()) break;
         }
@@ -412,6 +423,14 @@ size_t EventDispatcher::listenerCount() const {
     return n;
 }
 
+std::vector<EventListener*> EventDispatcher::listenersOf(const Node* node) const {
+    std::vector<EventListener*> out;
+    const Impl& d = impl();
+    if (auto it = d.byNode.find(const_cast<Node*>(node)); it != d.byNode.end())
+        for (const auto& l : it->second) out.push_back(l.get());
+    return out;
+}
+
 // --- input ---------------------------------------------------------------------------------------
 
 void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 location) {
@@ -457,14 +476,20 @@ void EventDispatcher::dispatchAcceleration(const Acceleration& a) {
 // --- notifications -------------------------------------------------------------------------------
 
 bool EventDispatcher::dispatchContactBegin(PhysicsContact& contact) {
-    bool collide = true;
+    return impl().askContact(&EventListenerPhysicsContact::onContactBegin, contact);
+}
+
+bool EventDispatcher::dispatchContactPreSolve(PhysicsContact& contact) {
+    return impl().askContact(&EventListenerPhysicsContact::onContactPreSolve, contact);
+}
+
+void EventDispatcher::dispatchContactPostSolve(PhysicsContact& contact) {
     Event ev(Event::Type::PhysicsContact);
     impl().offer(EventListener::Type::PhysicsContact, ev, [&](EventListener* l) {
         auto* c = static_cast<EventListenerPhysicsContact*>(l);
-        if (c->onContactBegin && !c->onContactBegin(contact)) collide = false;
+        if (c->onContactPostSolve) c->onContactPostSolve(contact);
         return true;
     });
-    return collide;
 }
 
 void EventDispatcher::dispatchCustomEvent(const std::string& name, void* userData) {

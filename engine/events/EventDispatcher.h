@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
@@ -27,14 +28,12 @@ struct Touch {
 };
 
 struct Acceleration {
-    double x = 0, y = 0, z = 0, timestamp = 0;
+    double x = 0, y = 0, z = 0;
 };
 
-// Two bodies touching. The physics world fills it in; nothing collides yet.
-struct PhysicsContact {
-    Node* nodeA = nullptr;
-    Node* nodeB = nullptr;
-};
+// Two bodies touching. Nothing in the game collides, so the world never makes one and a contact
+// carries nothing yet.
+struct PhysicsContact {};
 
 class Event {
 public:
@@ -44,13 +43,10 @@ public:
     // Keeps the event from later listeners.
     void stopPropagation() { stopped_ = true; }
     bool isStopped() const { return stopped_; }
-    Node* getCurrentTarget() const { return currentTarget_; }
-    void setCurrentTarget(Node* n) { currentTarget_ = n; }
 
 private:
     Type type_;
     bool stopped_ = false;
-    Node* currentTarget_ = nullptr;
 };
 
 class EventCustom : public Event {
@@ -71,9 +67,6 @@ public:
     Type getType() const { return type_; }
     void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }
-    // The node this listener is bound to (scene-graph priority), or null for fixed priority.
-    Node* getAssociatedNode() const { return node_; }
-    int getFixedPriority() const { return fixedPriority_; }
     bool isRegistered() const { return registered_; }
 
 protected:
@@ -130,9 +123,11 @@ class EventListenerPhysicsContact : public EventListener {
 public:
     static EventListenerPhysicsContact* create();
     bool init() { return true; }
-    // Answers whether the two bodies should collide.
+    // The three moments of a contact, in the order a step meets them. Begin and pre-solve answer
+    // whether the two bodies should collide (this time, for pre-solve); post-solve only hears.
     std::function<bool(PhysicsContact&)> onContactBegin;
-    std::function<void(PhysicsContact&)> onContactSeparate;
+    std::function<bool(PhysicsContact&)> onContactPreSolve;
+    std::function<void(PhysicsContact&)> onContactPostSolve;
     EventListenerPhysicsContact() : EventListener(Type::PhysicsContact) {}
 };
 
@@ -169,6 +164,8 @@ public:
     // Every listener, menus' and buttons' included.
     void removeAllEventListeners();
     size_t listenerCount() const;
+    // The listeners bound to the node, oldest first.
+    std::vector<EventListener*> listenersOf(const Node* node) const;
 
     // Input. Nothing is dispatched while a scene transition runs.
     void dispatchTouch(TouchPhase phase, int id, Vec2 location);
@@ -177,8 +174,11 @@ public:
     void cancelTouches();
     void dispatchKey(KeyCode key, bool pressed);
     void dispatchAcceleration(const Acceleration& a);
-    // Notifications, delivered regardless of transitions.
+    // Notifications, delivered regardless of transitions. Begin and pre-solve give the and of every
+    // listener's answer (yes when none answers).
     bool dispatchContactBegin(PhysicsContact& contact);
+    bool dispatchContactPreSolve(PhysicsContact& contact);
+    void dispatchContactPostSolve(PhysicsContact& contact);
     void dispatchCustomEvent(const std::string& name, void* userData = nullptr);
 
 private:

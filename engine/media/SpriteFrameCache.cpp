@@ -37,10 +37,6 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     return it == frames_.end() ? nullptr : it->second.get();
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
-    frames_.erase(name);
-}
-
 void SpriteFrameCache::removeSpriteFrames() {
     auto old = std::move(frames_);
     frames_.clear();

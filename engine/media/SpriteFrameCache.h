@@ -44,7 +44,6 @@ public:
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // Null when there is no such frame (callers fall back to files, so nothing is logged).
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
-    void removeSpriteFrameByName(const std::string& name);
     void removeSpriteFrames();
     // Drops the frames nothing but the cache holds.
     void removeUnusedSpriteFrames();

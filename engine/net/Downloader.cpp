@@ -158,24 +158,12 @@ void Downloader::setConnectionTimeout(double seconds) {
     session_->limits().connectSeconds = seconds > 0 ? seconds : kDefaultConnectionTimeout;
 }
 
-double Downloader::getConnectionTimeout() const {
-    return session_->limits().connectSeconds;
-}
-
 void Downloader::setTimeout(double seconds) {
     session_->limits().totalSeconds = seconds > 0 ? seconds : kDefaultTimeout;
 }
 
-double Downloader::getTimeout() const {
-    return session_->limits().totalSeconds;
-}
-
 void Downloader::setMaxFileSize(uint64_t bytes) {
     session_->limits().maxBytes = bytes;
-}
-
-uint64_t Downloader::getMaxFileSize() const {
-    return session_->limits().maxBytes;
 }
 
 size_t Downloader::pendingUnits() const {

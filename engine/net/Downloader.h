@@ -81,11 +81,8 @@ public:
     // Seconds; a value that is not positive puts the default back. Like the cap, read when a unit's
     // transfer starts: at the beginning of the frame after batchDownloadAsync.
     void setConnectionTimeout(double seconds);
-    double getConnectionTimeout() const;
     void setTimeout(double seconds);
-    double getTimeout() const;
     void setMaxFileSize(uint64_t bytes);
-    uint64_t getMaxFileSize() const;
 
     // Starts every unit; reports come on the main loop in later frames, never from inside this call.
     void batchDownloadAsync(const DownloadUnits& units, const std::string& batchId = "");

@@ -82,16 +82,8 @@ void HttpClient::setTimeoutForRead(double seconds) {
     session_->limits().totalSeconds = seconds > 0 ? seconds : kDefaultReadTimeout;
 }
 
-double HttpClient::getTimeoutForRead() const {
-    return session_->limits().totalSeconds;
-}
-
 void HttpClient::setMaxResponseSize(uint64_t bytes) {
     session_->limits().maxBytes = bytes;
-}
-
-uint64_t HttpClient::getMaxResponseSize() const {
-    return session_->limits().maxBytes;
 }
 
 size_t HttpClient::pendingRequests() const {

@@ -41,7 +41,6 @@ public:
     void setUrl(std::string url) { url_ = std::move(url); }
     const std::string& getUrl() const { return url_; }
     void setRequestType(Type type) { type_ = type; }
-    Type getRequestType() const { return type_; }
     // A free label the callback can tell requests apart by.
     void setTag(std::string tag) { tag_ = std::move(tag); }
     const std::string& getTag() const { return tag_; }
@@ -109,10 +108,8 @@ public:
     double getTimeoutForConnect() const;
     // The limit on a whole request: connecting, redirects and the body.
     void setTimeoutForRead(double seconds);
-    double getTimeoutForRead() const;
     // Body bytes of one response; a response over it fails with an error text and no body.
     void setMaxResponseSize(uint64_t bytes);
-    uint64_t getMaxResponseSize() const;
 
     // Requests sent and not yet answered.
     size_t pendingRequests() const;

@@ -40,7 +40,6 @@ public:
     void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
     void setTouchEnabled(bool enabled) { touchEnabled_ = enabled; }
-    bool isTouchEnabled() const { return touchEnabled_; }
     // Held down with the finger inside.
     bool isHighlighted() const { return highlighted_; }
 

@@ -90,7 +90,6 @@ public:
 
     void setDuration(float seconds) { config_.duration = seconds; }
     float getDuration() const { return config_.duration; }
-    void setEmissionRate(float perSecond) { config_.emissionRate = perSecond; }
     float getEmissionRate() const { return emissionRate(); }
     int getTotalParticles() const { return config_.maxParticles; }
     void setTexture(Texture* texture) { texture_ = texture; }
@@ -101,7 +100,6 @@ public:
 
     // Takes itself out of its parent once stopped and empty.
     void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
-    bool isAutoRemoveOnFinish() const { return autoRemove_; }
 
     void onEnter() override;
     void update(float dt) override;

@@ -34,7 +34,6 @@ public:
     void setBarChangeRate(Vec2 rate);
     Vec2 getBarChangeRate() const { return rate_; }
     void setReverseDirection(bool reverse) { reverse_ = reverse; }
-    bool isReverseDirection() const { return reverse_; }
 
     void setPercentage(float percent) override;
     float getPercentage() const override { return percentage_; }

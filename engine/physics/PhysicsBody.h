@@ -1,5 +1,5 @@
 // Physics bodies as the game uses them: a static edge box around the play area, held on a node. Nothing
-// moves or collides; a body only keeps its shape, material and masks. Bodies are attached to nodes
+// moves or collides; a body only keeps its shape and material. Bodies are attached to nodes
 // through a small registry (a node does not know about physics), and leave it when their node dies.
 #pragma once
 
@@ -38,13 +38,6 @@ public:
     // Edge boxes are static.
     bool isDynamic() const { return false; }
 
-    void setCategoryBitmask(int mask) { category_ = mask; }
-    int getCategoryBitmask() const { return category_; }
-    void setContactTestBitmask(int mask) { contactTest_ = mask; }
-    int getContactTestBitmask() const { return contactTest_; }
-    void setCollisionBitmask(int mask) { collision_ = mask; }
-    int getCollisionBitmask() const { return collision_; }
-
     // Puts the body on the node (replacing any other one); null takes the node's body off.
     static void attach(PhysicsBody* body, Node* node);
     // The body on the node, or null.
@@ -57,7 +50,6 @@ private:
     PhysicsMaterial material_;
     float border_ = 1;
     Vec2 offset_;
-    int category_ = -1, contactTest_ = 0, collision_ = -1;
     WeakRef<Node> node_;
 };
 

@@ -50,8 +50,6 @@ bool hits(Node* node, Vec2 world) {
 
 void ParentalGate::setOn(bool on) { gOn = on; }
 
-bool ParentalGate::isOn() { return gOn; }
-
 void ParentalGate::setObserver(Observer observer) { gObserver = std::move(observer); }
 
 ParentalGate* ParentalGate::shown() { return gShown.get(); }

@@ -30,7 +30,6 @@ public:
     static void openLink(const std::string& url);
 
     static void setOn(bool on);
-    static bool isOn();
 
     // What the gate did, for the trace: "shown" (with the question, "729"), "passed", or "refused"
     // with how ("wrong-key", "close", "back", "left" when its screen went away under it).
@@ -47,7 +46,6 @@ public:
     const std::string& getLink() const { return link; }
     // The three digits to tap, in order.
     const std::array<int, 3>& getQuestion() const { return question; }
-    int getTapsDone() const { return done; }
     tl::Node* getKey(int digit) const;
     tl::Node* getCloseButton() const { return closeButton; }
     tl::Sprite* getWord(int i) const;

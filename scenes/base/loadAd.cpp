@@ -46,14 +46,24 @@ void loadAd::loadInterAd(loadAd* host, Menu* menu) {
 }
 
 void loadAd::showImage() {
-    if (!hostLayer) return;
+    if (!hostLayer || !buildOverlay()) return;
+    Settings::instance().setBool(keys::isOnLoading, true);
+    SendMessageWithParams("hideAd", nullptr);
+    hostLayer->setScaleY(1.0f);
+    NDKHelper::RemoveSelectorsInGroup("AdSelectors");
+    NDKHelper::AddSelector("AdSelectors", "returnFromAD", &loadAd::returnFromAD, hostLayer);
+    SendMessageWithParams("requestAdMobInterstitial", interstitialParams());
+    scheduleOverlay();
+}
+
+bool loadAd::buildOverlay() {
     const Size visible = Director::getInstance()->getVisibleSize();
     const float w = visible.width, h = visible.height;
 
     // Decoded together, so the overlay costs its screen one picture's wait rather than six.
     TextureCache::instance().preload({kBackdrop, kTextPlate, kLogo, kTitle, kStrip, kBar});
     overlay = Sprite::create(kBackdrop);
-    if (!overlay) return;
+    if (!overlay) return false;
     overlay->setAnchorPoint({0, 0});
     overlay->setPosition({0, 0});
     hostLayer->addChild(overlay, kOverlayZ);
@@ -61,11 +71,6 @@ void loadAd::showImage() {
 
     stripPosition = {w / 2, h / 2 - 0.34f * h};
     textPlatePosition = {w / 2, h / 2 + 0.13f * h};
-
-    auto& settings = Settings::instance();
-    settings.setBool(keys::isOnLoading, true);
-    SendMessageWithParams("hideAd", nullptr);
-    hostLayer->setScaleY(1.0f);
 
     if (Sprite* backdrop = Sprite::create(kBackdrop)) {
         backdrop->setPosition({w / 2, h / 2});
@@ -121,23 +126,22 @@ void loadAd::showImage() {
         title->runAction(RepeatForever::create(
             Sequence::create(MoveBy::create(2.1f, {5, 0}), MoveBy::create(2.1f, {-5, 0}))));
     }
+    return true;
+}
 
-    NDKHelper::RemoveSelectorsInGroup("AdSelectors");
-    NDKHelper::AddSelector("AdSelectors", "returnFromAD", &loadAd::returnFromAD, hostLayer);
-    SendMessageWithParams("requestAdMobInterstitial", interstitialParams());
-
+void loadAd::scheduleOverlay() {
+    auto& settings = Settings::instance();
     const int useCase = settings.getInt(keys::useCase, 2);
-    const int load = settings.getInt(keys::load, 5);
-    const int show = settings.getInt(keys::show, 1);
+    const float load = static_cast<float>(settings.getInt(keys::load, 5));
+    const float show = static_cast<float>(settings.getInt(keys::show, 1));
     if (useCase == 1 || useCase == 2) {
         // The bar fills while the interstitial is fetched; it is shown on its own clock.
         if (loadingBar) {
             loadingBar->runAction(Sequence::create(
-                DelayTime::create(1), ProgressTo::create(static_cast<float>(load), 100),
-                CallFunc::create([this] { finishLoading(); }), DelayTime::create(0.2f),
-                CallFunc::create([this] { removeOverlay(); })));
+                DelayTime::create(1), ProgressTo::create(load, 100), CallFunc::create([this] { finishLoading(); }),
+                DelayTime::create(0.2f), CallFunc::create([this] { removeOverlay(); })));
         }
-        runSteps(this, {{static_cast<float>(show + 1), [this] { showInterstitial(); }}});
+        runSteps(this, {{show + 1, [this] { showInterstitial(); }}});
     } else if (useCase == 3) {
         // Show at once and give the screen back a moment later.
         runSteps(this, {

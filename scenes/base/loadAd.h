@@ -38,6 +38,10 @@ protected:
     tl::ProgressBar* loadingBar = nullptr;
 
 private:
+    // The overlay's pictures, its bar and its sparkle over the host; false when its backdrop is missing.
+    bool buildOverlay();
+    // What follows, by the promotion settings' timing: the bar's fill, the show step, the way back.
+    void scheduleOverlay();
     // The close report replaces any other wait of the ad group.
     void listenForClose();
     // Registers for the close report and asks the platform side to show the interstitial.

@@ -739,29 +739,86 @@ TEST_F(EventsTest, KeysReachEveryoneUntilPropagationStops) {
     EXPECT_EQ(heard, expected);
 }
 
-TEST_F(EventsTest, ContactBeginIsTheAndOfEveryAnswer) {
+// Begin and pre-solve alike: every listener is asked, and the bodies collide only if none says no.
+TEST_F(EventsTest, ContactBeginAndPreSolveAreTheAndOfEveryAnswer) {
+    struct Moment {
+        const char* name;
+        std::function<bool(PhysicsContact&)> EventListenerPhysicsContact::*handler;
+        bool (EventDispatcher::*dispatch)(PhysicsContact&);
+    };
+    const Moment moments[] = {
+        {"begin", &EventListenerPhysicsContact::onContactBegin, &EventDispatcher::dispatchContactBegin},
+        {"pre-solve", &EventListenerPhysicsContact::onContactPreSolve, &EventDispatcher::dispatchContactPreSolve},
+    };
     struct Case {
         std::vector<int> answers;  // 1 yes, 0 no, -1 no handler
         bool collide;
     };
     const Case cases[] = {{{}, true},   {{1}, true},        {{1, 1}, true},
-                          {{0}, false}, {{1, 0, 1}, false}, {{-1, 1}, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.answers));
-        dispatcher.removeAllEventListeners();
-        int asked = 0, handlers = 0;
-        for (int a : c.answers) {
-            auto* l = EventListenerPhysicsContact::create();
-            if (a >= 0) {
-                ++handlers;
-                l->onContactBegin = [&asked, a](PhysicsContact&) { return ++asked, a == 1; };
+                          {{0}, false}, {{1, 0, 1}, false}, {{-1, 1}, true}, {{-1, 0}, false}};
+    for (const Moment& m : moments) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(m.name) + " " + ::testing::PrintToString(c.answers));
+            dispatcher.removeAllEventListeners();
+            int asked = 0, handlers = 0, wrongMoment = 0;
+            for (int a : c.answers) {
+                auto* l = EventListenerPhysicsContact::create();
+                // Every moment answers no unless it is the one asked: only that one may count.
+                l->onContactBegin = l->onContactPreSolve = [&wrongMoment](PhysicsContact&) {
+                    return ++wrongMoment, false;
+                };
+                l->onContactPostSolve = [&wrongMoment](PhysicsContact&) { ++wrongMoment; };
+                l->*m.handler = nullptr;
+                if (a >= 0) {
+                    ++handlers;
+                    l->*m.handler = [&asked, a](PhysicsContact&) { return ++asked, a == 1; };
+                }
+                fix(l, 1);
             }
-            fix(l, 1);
+            PhysicsContact contact;
+            EXPECT_EQ((dispatcher.*m.dispatch)(contact), c.collide);
+            EXPECT_EQ(asked, handlers);  // a "no" does not keep the others from being asked
+            EXPECT_EQ(wrongMoment, 0);
         }
-        PhysicsContact contact;
-        EXPECT_EQ(dispatcher.dispatchContactBegin(contact), c.collide);
-        EXPECT_EQ(asked, handlers);  // a "no" does not keep the others from being asked
     }
+}
+
+TEST_F(EventsTest, PostSolveReachesEveryContactListenerFixedFirstAndOnlyThatMoment) {
+    Node* a = node("a", scene);
+    int others = 0;
+    auto contactListener = [&](const std::string& name) {
+        auto* l = EventListenerPhysicsContact::create();
+        l->onContactPostSolve = [this, name](PhysicsContact&) { journal.push_back(name); };
+        l->onContactBegin = l->onContactPreSolve = [&others](PhysicsContact&) { return ++others, true; };
+        return l;
+    };
+    bind(contactListener("a"), a);
+    fix(contactListener("f+1"), 1);
+    fix(EventListenerPhysicsContact::create(), 2);  // no handler at all: skipped
+    fix(contactListener("f-1"), -1);
+    PhysicsContact contact;
+    dispatcher.dispatchContactPostSolve(contact);
+    EXPECT_EQ(take(), (Journal{"f-1", "f+1", "a"}));
+    EXPECT_EQ(others, 0);
+}
+
+TEST_F(EventsTest, ANodesListenersAreItsOwnOldestFirstUntilItsCleanup) {
+    Node* a = node("a", scene);
+    Node* b = node("b", scene);
+    auto* touch = touchListener("a");
+    auto* contact = EventListenerPhysicsContact::create();
+    bind(touch, a);
+    bind(keyListener("b"), b);
+    bind(contact, a);
+    fix(keyListener("fixed"), 1);
+    EXPECT_EQ(dispatcher.listenersOf(a), (std::vector<EventListener*>{touch, contact}));
+    EXPECT_EQ(dispatcher.listenersOf(b).size(), 1u);
+    EXPECT_TRUE(dispatcher.listenersOf(scene).empty());
+
+    dispatcher.removeEventListener(touch);
+    EXPECT_EQ(dispatcher.listenersOf(a), (std::vector<EventListener*>{contact}));
+    a->removeFromParent();
+    EXPECT_TRUE(dispatcher.listenersOf(a).empty());
 }
 
 }  // namespace

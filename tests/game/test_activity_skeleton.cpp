@@ -18,6 +18,7 @@
 #include "common/Screens.h"
 #include "common/SettingsKeys.h"
 #include "engine/core/Director.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
@@ -191,6 +192,47 @@ TEST_P(ActivitySkeletonTest, TheMenuTheStripTheExitPanelAndTheWorldAreWhereTheRo
     if (Sprite* hand = screen->getPointerHand()) {
         EXPECT_EQ(hand->getImageFile(), "hand-XS.png");
     }
+}
+
+// A physics screen listens for contacts with its own three handlers and for tilting with its own
+// (empty) one, and none of them does anything: begin and pre-solve say no collision, post-solve and a
+// tilt leave the screen as it was. Nothing in the game ever collides, so the contacts here are handed
+// straight to the dispatcher. A screen without a world has neither listener.
+TEST_P(ActivitySkeletonTest, ContactsAndTiltsAreHeardAndChangeNothing) {
+    const Row& row = GetParam();
+    auto& events = EventDispatcher::instance();
+    EventListenerPhysicsContact* contact = nullptr;
+    int contacts = 0, tilts = 0;
+    for (EventListener* l : events.listenersOf(screen)) {
+        if (l->getType() == EventListener::Type::PhysicsContact) {
+            ++contacts;
+            contact = static_cast<EventListenerPhysicsContact*>(l);
+        }
+        if (l->getType() == EventListener::Type::Acceleration) ++tilts;
+    }
+    EXPECT_EQ(contacts, row.physics ? 1 : 0);
+    EXPECT_EQ(tilts, row.physics ? 1 : 0);
+    if (!row.physics) return;
+    ASSERT_NE(contact, nullptr);
+    ASSERT_TRUE(contact->onContactBegin);
+    ASSERT_TRUE(contact->onContactPreSolve);
+    ASSERT_TRUE(contact->onContactPostSolve);
+
+    h.audio().clear();
+    const size_t messages = h.sentMessageNames().size();
+    const size_t children = screen->getChildrenCount();
+    const size_t running = screen->getNumberOfRunningActions();
+    PhysicsContact touching;
+    EXPECT_FALSE(events.dispatchContactBegin(touching));
+    EXPECT_FALSE(events.dispatchContactPreSolve(touching));
+    events.dispatchContactPostSolve(touching);
+    events.dispatchAcceleration({0.5, -0.5, 1});
+    EXPECT_EQ(h.sentMessageNames().size(), messages);
+    EXPECT_TRUE(h.audio().events().empty());
+    EXPECT_EQ(screen->getChildrenCount(), children);
+    EXPECT_EQ(screen->getNumberOfRunningActions(), running);
+    h.step(2);
+    EXPECT_EQ(h.runningScreenName(), row.name);
 }
 
 // Home and next alike: the press is heard once, the button goes dead, what was sounding stops, the

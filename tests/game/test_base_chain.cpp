@@ -14,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
 #include "engine/nodes/Menu.h"
+#include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/ProgressBar.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/store/Settings.h"
@@ -161,6 +162,73 @@ TEST_F(BaseChainTest, TheOverlayGoesUpAtOnceOverTheScreen) {
     EXPECT_FLOAT_EQ(screen->bar()->getPercentage(), 0);
     EXPECT_EQ(screen->bar()->getPosition(), (Vec2{320, 480 - 0.34f * 960}));
     EXPECT_EQ(h.countLog("missing asset"), 0u);
+}
+
+// The overlay's pictures, as the player sees them over a portrait screen.
+TEST_F(BaseChainTest, TheOverlayShowsThePlateItsLogoTheFloatingTitleAndTheFramedBar) {
+    screen->loadInterAd(screen, screen->menu);
+    Sprite* overlay = screen->overlayNode();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->getAnchorPoint(), (Vec2{0, 0}));
+    EXPECT_EQ(overlay->getPosition(), (Vec2{0, 0}));
+
+    auto sprite = [](Node* parent, const std::string& image) -> Sprite* {
+        for (Node* child : parent->getChildren())
+            if (auto* s = dynamic_cast<Sprite*>(child); s && s->getImageFile() == image) return s;
+        return nullptr;
+    };
+    Sprite* backdrop = sprite(overlay, "Adloading/bg.png");
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(backdrop->getPosition(), (Vec2{320, 480}));
+    EXPECT_FLOAT_EQ(backdrop->getRotation(), 90);  // portrait
+    EXPECT_EQ(backdrop->getLocalZOrder(), 1);
+
+    Sprite* plate = sprite(overlay, "Adloading/textBg.png");
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->getPosition(), (Vec2{320, 480 + 0.13f * 960}));
+    EXPECT_EQ(plate->getLocalZOrder(), 2);
+    const double tw = plate->getContentSize().width, th = plate->getContentSize().height;
+    Sprite* logo = sprite(plate, "Adloading/pub.png");
+    Sprite* title = sprite(plate, "Adloading/title.png");
+    ASSERT_NE(logo, nullptr);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(logo->getPosition(), (Vec2{static_cast<float>(tw / 2), static_cast<float>(th / 2 + th * 25.7 / 100)}));
+    EXPECT_EQ(logo->getLocalZOrder(), 2);
+    const Vec2 titleAt{static_cast<float>(tw / 2), static_cast<float>(th / 2 - th * 3.7 / 100)};
+    EXPECT_EQ(title->getPosition(), titleAt);
+    EXPECT_EQ(title->getLocalZOrder(), 2);
+
+    Sprite* strip = sprite(overlay, "Adloading/strip.png");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->getPosition(), (Vec2{320, 480 - 0.34f * 960}));
+    EXPECT_EQ(strip->getLocalZOrder(), 3);
+    ASSERT_NE(screen->bar(), nullptr);
+    EXPECT_EQ(screen->bar()->getParent(), overlay);
+    EXPECT_EQ(screen->bar()->getLocalZOrder(), 2);  // under the strip that frames it
+
+    ParticleSystem* sparkle = nullptr;
+    for (Node* child : overlay->getChildren())
+        if (auto* p = dynamic_cast<ParticleSystem*>(child)) sparkle = p;
+    ASSERT_NE(sparkle, nullptr);
+    EXPECT_EQ(sparkle->getFile(), "Adloading/title.plist");
+    EXPECT_EQ(sparkle->getPosition(), plate->getPosition());
+    EXPECT_EQ(sparkle->getLocalZOrder(), 2);
+    EXPECT_TRUE(sparkle->isActive());
+
+    // The title bobs 10 up and back each second and sways 5 across and back every 2.1 s, both at once.
+    struct Moment {
+        double at;
+        Vec2 offset;
+    };
+    const Moment moments[] = {{1.0, {5 / 2.1f, 10}}, {2.0, {10 / 2.1f, 0}}, {2.1, {5, 1}}, {4.2, {0, 2}}};
+    double now = 0;
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.at);
+        h.advance(m.at - now);
+        now = m.at;
+        EXPECT_NEAR(title->getPositionX() - titleAt.x, m.offset.x, 0.1);
+        EXPECT_NEAR(title->getPositionY() - titleAt.y, m.offset.y, 0.2);
+    }
 }
 
 TEST_F(BaseChainTest, TheOverlayFollowsTheAdTimingSettings) {
