@@ -1,5 +1,6 @@
 // What `--frame-stats FILE` writes: per screen (the running scene's class), how many frames it ran and
-// the median / p99 / max of their update + draw time, and at each screen change the longest frame
+// the median / p99 / max of their whole frames (input, update and draw: the turn of the loop up to its
+// wait for the next frame), and at each screen change the longest frame
 // around it - building the next screen and the fade are where a player feels a hitch. Cheap enough
 // for every frame: a float per frame into its screen's list, nothing else allocated.
 #pragma once

@@ -333,12 +333,15 @@ public:
         long frame = 0;
         desktop::HeadlessPacer pacer;
         for (; (untilScriptEnds ? !runner->finished() : frame < limit) && !stopped(); ++frame) {
-            if (runner && !runner->runDue(frame)) break;
             double wait = pacer.waitBefore(desktop::networkPending(), director->getTotalTime(), kStep, wallSeconds());
             if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            beginFrame();
+            if (runner && !runner->runDue(frame)) break;
             step(kStep);
+            endFrame();
             // A photo taken in this frame is written before the next one, so its completion comes at
-            // the same game time on every run of a script, however long the encoding takes.
+            // the same game time on every run of a script, however long the encoding takes. (Not in
+            // the frame's time: on a phone it is written beside the game.)
             tl::waitForCaptureWorkers();
         }
         // A last "shot" or "dump" at the very end still runs.
@@ -402,6 +405,7 @@ public:
         uint64_t last = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         while (!stopped()) {
+            beginFrame();
             // Frames here last as long as they take: a line is due when the game clock, which runs on
             // real time, reaches its time, so a shot shows the moment a headless run shows.
             long due = recorder ? frames : static_cast<long>(std::floor(director->getTotalTime() * 60 + 1e-6));
@@ -412,12 +416,14 @@ public:
             last = now;
             if (recorder) {
                 step(kStep);
+                endFrame();
                 tl::waitForCaptureWorkers();
                 recorder->endFrame(++frames);
             } else {
                 // A stall (a dragged window, a debugger) must not jump the game ahead.
                 // The renderer presents what it draws, ads laid on last.
                 step(static_cast<float>(std::min(dt, 1.0 / 15)));
+                endFrame();
                 ++frames;
             }
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
@@ -455,14 +461,22 @@ private:
         return status == 0 && (!statsWritten || recordFailed_) ? 1 : status;
     }
 
+    // A frame as the player feels it: the whole turn of the loop from its start (the script's and the
+    // player's input, whose handlers may build the next screen, then the update and the draw) up to
+    // the wait for the next frame, which is not the game's time.
+    void beginFrame() {
+        if (!opt_.frameStats.empty()) frameBegan_ = std::chrono::steady_clock::now();
+    }
+    void endFrame() {
+        if (opt_.frameStats.empty()) return;
+        using Millis = std::chrono::duration<float, std::milli>;
+        stats_.frame(Millis(std::chrono::steady_clock::now() - frameBegan_).count());
+    }
+
     void step(float dt) {
         auto* director = tl::Director::getInstance();
         const bool timed = !opt_.frameStats.empty();
-        auto began = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
         director->mainLoop(dt);
-        // The frame's update and draw only: what follows is the tool's, not the game's.
-        using Millis = std::chrono::duration<float, std::milli>;
-        float ms = timed ? Millis(std::chrono::steady_clock::now() - began).count() : 0;
         trace_.setClock(director->getTotalFrames(), director->getTotalTime());
         tl::Scene* scene = director->getRunningScene();
         if (scene != lastScene_.get()) {
@@ -471,7 +485,6 @@ private:
             trace_.event("scene", {{"class", name}});
             if (timed) stats_.screen(name);
         }
-        if (timed) stats_.frame(ms);
     }
 
     // The ads' surface is the renderer's output, which may have more pixels than the window.
@@ -536,6 +549,7 @@ private:
     SDL_Window* window_ = nullptr;
     tl::WeakRef<tl::Scene> lastScene_;
     desktop::FrameStats stats_;
+    std::chrono::steady_clock::time_point frameBegan_;
     std::string renderer_;
     bool recordFailed_ = false;
 };
