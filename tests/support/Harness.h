@@ -66,8 +66,8 @@ public:
     //   justBefore(t)  runs to the last frame strictly before t (nothing due at t has happened yet);
     //   justAfter(t)   runs to the first frame strictly after t (one frame of it past).
     //
-    // t is in seconds since the screen showed, or since `from`. A time already behind the clock fails
-    // the test (it has lost count) and runs nothing.
+    // t is in seconds since the screen showed, or since `from`; advance(t) is at(t, now()). A time
+    // already behind the clock fails the test (it has lost count) and runs nothing.
     struct Moment {
         int frame = 0;  // frames the harness had run then
     };
