@@ -140,10 +140,12 @@ void Harness::touchMove(Vec2 p) { EventDispatcher::instance().dispatchTouch(Touc
 void Harness::touchUp(Vec2 p) { EventDispatcher::instance().dispatchTouch(TouchPhase::Ended, 0, p); }
 void Harness::touchCancel(Vec2 p) { EventDispatcher::instance().dispatchTouch(TouchPhase::Cancelled, 0, p); }
 
-void Harness::tap(Vec2 p) {
+Harness::Moment Harness::tap(Vec2 p) {
+    const Moment down = now();
     touchDown(p);
     step();
     touchUp(p);
+    return down;
 }
 
 void Harness::key(KeyCode k) {

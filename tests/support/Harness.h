@@ -38,6 +38,11 @@ class Harness {
 public:
     static constexpr float kStep = 1.0f / 60;
 
+    // A point between two frames (see at() below).
+    struct Moment {
+        int frame = 0;  // frames the harness had run then
+    };
+
     // Engine ready (settings open in the temp folder, assets on the default path); nothing launched.
     Harness();
     ~Harness();
@@ -68,9 +73,6 @@ public:
     //
     // t is in seconds since the screen showed, or since `from`; advance(t) is at(t, now()). A time
     // already behind the clock fails the test (it has lost count) and runs nothing.
-    struct Moment {
-        int frame = 0;  // frames the harness had run then
-    };
     Moment now() const { return Moment{frames_}; }
     Moment shown() const {
         noticeScreen(true);
@@ -90,7 +92,8 @@ public:
     void touchMove(tl::Vec2 p);
     void touchUp(tl::Vec2 p);
     void touchCancel(tl::Vec2 p);
-    void tap(tl::Vec2 p);
+    // Down, a frame, up; returns the moment of the touch down, to time what the tap starts from it.
+    Moment tap(tl::Vec2 p);
     void key(tl::KeyCode k);  // press and release
 
     // Log lines, as "tag: text".
