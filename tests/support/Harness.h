@@ -69,7 +69,8 @@ public:
     //
     //   at(t)          runs to the frame at t, or when t falls between two frames the first after it;
     //   justBefore(t)  runs to the last frame strictly before t (nothing due at t has happened yet);
-    //   justAfter(t)   runs to the first frame strictly after t (one frame of it past).
+    //   justAfter(t)   runs to the first frame strictly after t (one frame of it past): where a step
+    //                  due at t asks for the next frame, as a fade asked for at t begins with it.
     //
     // t is in seconds since the screen showed, or since `from`; advance(t) is at(t, now()). A time
     // already behind the clock fails the test (it has lost count) and runs nothing.
