@@ -129,17 +129,14 @@ protected:
     void startTheDance() {
         h.at(2);
         ASSERT_TRUE(scene->isKnifeArmed());
-        const test::Harness::Moment cut = h.now();
-        h.tap(centreOf(scene->getKnife()));
+        const test::Harness::Moment cut = h.tap(centreOf(scene->getKnife()));
         h.at(4, cut);
         ASSERT_TRUE(scene->isCakePieceArmed());
-        const test::Harness::Moment eaten = h.now();
-        h.tap(centreOf(scene->getCakePiece()));
+        const test::Harness::Moment eaten = h.tap(centreOf(scene->getCakePiece()));
         h.at(5.5, eaten);
         ASSERT_TRUE(scene->isMusicBoxArmed());
         h.audio().clear();
-        danceStarted = h.now();
-        h.tap(centreOf(scene->getMusicBox()));
+        danceStarted = h.tap(centreOf(scene->getMusicBox()));
     }
     test::Harness::Moment danceStarted;  // the music box tapped
 

@@ -133,11 +133,9 @@ protected:
     // The flowers are offered at 5 s, the shampoo 1 s after them, sponge 1 3 s after the shampoo.
     void untilSponge1() {
         h.at(5);
-        const test::Harness::Moment flowers = h.now();
-        h.tap(centreOf(scene->getButton(1)));
+        const test::Harness::Moment flowers = h.tap(centreOf(scene->getButton(1)));
         h.at(1, flowers);
-        const test::Harness::Moment shampoo = h.now();
-        h.tap(centreOf(scene->getButton(2)));
+        const test::Harness::Moment shampoo = h.tap(centreOf(scene->getButton(2)));
         h.at(3, shampoo);
     }
     // The slide home ends on the rest point, give or take float rounding.
