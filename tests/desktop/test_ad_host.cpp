@@ -176,6 +176,7 @@ protected:
     std::string traceText() const { return readAll(tracePath); }
 
     test::Harness h;
+    test::Harness::Moment adShown;  // the interstitial came up
     test::TempDir pictures;
     std::string tracePath = pictures.path() + "/trace.jsonl";
     desktop::Trace trace{tracePath};
@@ -206,10 +207,12 @@ TEST_F(AdHostTest, BannerReportsItsHeightOnceAfterTheDelay) {
         host->setWindowSize(c.windowW, c.windowH);
         tl::Settings::instance().setBool(keys::scaleY, false);
 
+        const test::Harness::Moment asked = h.now();
         send("loadAdMobBanner", true);
-        h.step(h.framesFor(AdHost::kLoadDelay) - 1);
+        // The simulated banner loads in 0.3 s.
+        h.justBefore(0.3, asked);
         EXPECT_TRUE(replies.empty());
-        h.step();
+        h.at(0.3, asked);
         ASSERT_EQ(replies.size(), 1u);
         EXPECT_EQ(replies[0], std::string(R"({"calling_method_name":"returnFromBanner","calling_method_params":)") +
                                   R"({"bundleid":")" + c.height + R"("}})");
@@ -326,7 +329,7 @@ TEST_F(AdHostTest, TheInterstitialsLinesStayOnItsCard) {
         start();
         send("requestAdMobInterstitial", true);
         send("loadAdMobInterstitial", true);
-        h.advance(AdHost::kLoadDelay);
+        h.advance(0.3);  // the ad has loaded
         ASSERT_TRUE(host->interstitialShown());
         const tl::Image shot = frame(c.windowW, c.windowH);
         const SDL_Rect card{c.windowW * 8 / 100, c.windowH * 12 / 100, c.windowW * 84 / 100, c.windowH * 80 / 100};
@@ -351,7 +354,7 @@ TEST_F(AdHostTest, InterstitialTakesInputAndClosesOnce) {
     } cases[] = {
         {"tap", [this] { tap(kCloseMark); }},
         {"back", [this] { play("key back"); }},
-        {"timeout", [this] { h.advance(4 - AdHost::kClosableAfter); }},
+        {"timeout", [this] { h.at(4, adShown); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
@@ -360,8 +363,9 @@ TEST_F(AdHostTest, InterstitialTakesInputAndClosesOnce) {
 
         send("requestAdMobInterstitial", true);
         send("loadAdMobInterstitial", true);  // still loading: it shows as soon as it has arrived
-        h.advance(AdHost::kLoadDelay);
+        h.advance(0.3);
         ASSERT_TRUE(host->interstitialShown());
+        adShown = h.now();
 
         // Covered: nothing reaches the game, and neither the mark nor Back works yet.
         tap(kMiddle);
@@ -375,7 +379,7 @@ TEST_F(AdHostTest, InterstitialTakesInputAndClosesOnce) {
         EXPECT_TRUE(sameColour(shot, mark.x + 2, mark.y + 2, AdHost::kMarkWaiting));
         EXPECT_TRUE(sameColour(shot, 4, 4, AdHost::kInterstitialFill));
 
-        h.advance(AdHost::kClosableAfter - 3 * h.kStep);  // three frames went by in the taps above
+        h.at(2, adShown);  // closable 2 s after it showed, whatever the taps above took
         ASSERT_TRUE(host->closable());
         EXPECT_TRUE(host->interstitialShown());
         EXPECT_TRUE(sameColour(frame(), mark.x + 2, mark.y + 2, AdHost::kMarkReady));
@@ -406,10 +410,11 @@ TEST_F(AdHostTest, InterstitialSelfClosesAfterItsLength) {
     send("requestAdMobInterstitial", true);
     h.advance(1);
     send("loadAdMobInterstitial", true);  // arrived long ago: shows at once
+    const test::Harness::Moment shown = h.now();
     EXPECT_TRUE(host->interstitialShown());
-    h.step(h.framesFor(3) - 1);
+    h.justBefore(3, shown);
     EXPECT_TRUE(host->interstitialShown());
-    h.step();
+    h.at(3, shown);
     EXPECT_FALSE(host->interstitialShown());
     h.step(2);
     EXPECT_EQ(waiter->closes, 1);
@@ -440,7 +445,7 @@ TEST_F(AdHostTest, GameTouchIsCancelledWhenTheInterstitialComesOver) {
     runner.runDue(0);
     send("requestAdMobInterstitial", true);
     send("loadAdMobInterstitial", true);
-    h.advance(AdHost::kLoadDelay);
+    h.advance(0.3);  // the ad has loaded
     ASSERT_TRUE(host->interstitialShown());
     runner.runDue(60);
     EXPECT_EQ(cancelled, 1);

@@ -34,7 +34,6 @@ using test::centreOf;
 
 namespace {
 
-constexpr double kFrame = test::Harness::kStep;
 constexpr const char* kSelection = "sounds/selection.mp3";
 
 struct Row {
@@ -286,9 +285,9 @@ TEST_P(ActivitySkeletonTest, AVoiceLineEveryFiveSecondsThatEndsOnLeaving) {
         return path;
     };
     for (int n = 1; n <= 2; ++n) {
-        h.advance(5 - 2 * kFrame);
+        h.justBefore(5 * n);
         EXPECT_EQ(voiceLines(), n - 1) << "line " << n << " too early";
-        h.advance(2 * kFrame);
+        h.at(5 * n);
         EXPECT_EQ(voiceLines(), n) << "line " << n;
         EXPECT_TRUE(std::regex_match(lastLine(), line)) << lastLine();
     }

@@ -125,11 +125,11 @@ struct OverlayTimes {
 // Puts the overlay up and runs frame by frame, noting when each thing happens.
 OverlayTimes runOverlay(test::Harness& h, test::HostScreen* screen, double seconds) {
     screen->loadInterAd(screen, screen->menu);
+    const test::Harness::Moment up = h.now();
     OverlayTimes t;
-    const int frames = h.framesFor(seconds);
-    for (int f = 1; f <= frames; ++f) {
+    while (h.since(up) < seconds - 1e-9) {
         h.step(1);
-        const double now = f * static_cast<double>(test::Harness::kStep);
+        const double now = h.since(up);
         if (!t.interstitial && countSent(h, "loadAdMobInterstitial") > 0) t.interstitial = now;
         if (!t.loaded && !Settings::instance().getBool(keys::isOnLoading, true)) t.loaded = now;
         if (!t.removed && !screen->overlayNode()) t.removed = now;
@@ -408,7 +408,10 @@ TEST_F(BaseChainTest, RunSceneFadesOverFourTenthsOfASecond) {
     screen->runScene(target);
     h.step(1);
     EXPECT_TRUE(Director::getInstance()->isInTransition());
-    h.advance(0.4 - 1.0 / 60);
+    // The target runs from the fade's first frame.
+    h.justBefore(0.4);
+    EXPECT_TRUE(Director::getInstance()->isInTransition());
+    h.at(0.4);
     EXPECT_FALSE(Director::getInstance()->isInTransition());
     EXPECT_EQ(h.runningScene(), target);
     EXPECT_TRUE(target->entryTransitionFinished());

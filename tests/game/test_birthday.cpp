@@ -31,7 +31,6 @@ namespace {
 
 using Screen = GamePlaySceneBirthDayCelebration;
 
-constexpr double kFrame = 1.0 / 60;
 // The root timeline's hint on the knife, as the party file lays it out.
 constexpr int kKnifeHintEnd = 60;
 
@@ -128,17 +127,18 @@ protected:
     }
     // Knife (armed at 2 s), piece (armed 4 s after the cut), music box (armed 5.5 s after eating).
     void startTheDance() {
-        h.advance(2 + kFrame);
+        h.at(2);
         ASSERT_TRUE(scene->isKnifeArmed());
-        h.tap(centreOf(scene->getKnife()));
-        h.advance(4 + kFrame);
+        const test::Harness::Moment cut = h.tap(centreOf(scene->getKnife()));
+        h.at(4, cut);
         ASSERT_TRUE(scene->isCakePieceArmed());
-        h.tap(centreOf(scene->getCakePiece()));
-        h.advance(5.5 + kFrame);
+        const test::Harness::Moment eaten = h.tap(centreOf(scene->getCakePiece()));
+        h.at(5.5, eaten);
         ASSERT_TRUE(scene->isMusicBoxArmed());
         h.audio().clear();
-        h.tap(centreOf(scene->getMusicBox()));
+        danceStarted = h.tap(centreOf(scene->getMusicBox()));
     }
+    test::Harness::Moment danceStarted;  // the music box tapped
 
     test::Harness h;
     Screen* scene = nullptr;
@@ -197,9 +197,10 @@ TEST_F(BirthdayTest, EachStepOffersItsThingAndPlaysShowsAndArmsOnTime) {
                 if (other != tapped && !tapped->getBoundingBox().containsPoint(centreOf(other))) log.tap(centreOf(other));
             EXPECT_TRUE(log.matches({}));
         }
-        log.restart(tapped ? 0 : kFrame);
+        // A tapped step is timed from its tap; the first, from the party's opening.
+        log.restart(tapped ? 0 : h.sinceShown());
         if (tapped) log.tap(centreOf(tapped));
-        log.advance(test::EventLog::lastAt(row.then) + 2 * kFrame - (tapped ? kFrame : 0));
+        log.runPast(test::EventLog::lastAt(row.then));
         EXPECT_TRUE(log.matches(row.then));
     }
     ASSERT_NE(levelUpPanelOf(scene), nullptr);
@@ -212,13 +213,13 @@ TEST_F(BirthdayTest, TheIdleLoopsKeepTheirCycles) {
     log.watchClips("girl", [this] { return scene->getGirlTimeline(); }, {"BreathAnimation", "Neweyeandlips", "NewHandAnimation"});
     log.watchClips("boy", [this] { return scene->getBoyTimeline(); }, {"Eyeclose", "lipAnimation", "BreathAnimation", "HandAnimation"});
     // The prince closes his eyes at once.
-    log.restart(kFrame);
+    log.restart(h.sinceShown());
     ASSERT_TRUE(scene->getBoyTimeline()->isPlaying());
     const Timeline::Animation* eyeclose = scene->getBoyTimeline()->findAnimation("Eyeclose");
     ASSERT_NE(eyeclose, nullptr);
     EXPECT_GE(scene->getBoyTimeline()->getCurrentFrame(), eyeclose->start);
     EXPECT_LE(scene->getBoyTimeline()->getCurrentFrame(), eyeclose->end);
-    log.advance(19 + kFrame);
+    log.at(19);
     EXPECT_TRUE(log.matches({{1, "girl BreathAnimation"}, {3, "girl Neweyeandlips"}, {8, "girl NewHandAnimation"},
                              {16, "girl BreathAnimation"}, {18, "girl Neweyeandlips"},
                              {3, "boy lipAnimation"}, {6, "boy BreathAnimation"}, {9, "boy HandAnimation"},
@@ -269,7 +270,7 @@ struct PieceCase {
 class PieceBeforeCutTest : public BirthdayTest, public ::testing::WithParamInterface<PieceCase> {};
 
 TEST_P(PieceBeforeCutTest, TappingThePieceDoesNothing) {
-    h.advance(GetParam().at);
+    h.at(GetParam().at);
     const bool knifeWasArmed = scene->isKnifeArmed();
     h.audio().clear();
     h.tap(centreOf(scene->getCakePiece()));
@@ -284,7 +285,7 @@ TEST_P(PieceBeforeCutTest, TappingThePieceDoesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Birthday, PieceBeforeCutTest,
-                         ::testing::Values(PieceCase{"BeforeTheKnife", 0.5}, PieceCase{"KnifeArmed", 2 + kFrame}),
+                         ::testing::Values(PieceCase{"BeforeTheKnife", 0.5}, PieceCase{"KnifeArmed", 2}),
                          [](const ::testing::TestParamInfo<PieceCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BirthdayTest, SoundButtonIsOffDuringTheDanceAndWorksAfterWithTheMusicBack) {
@@ -297,10 +298,10 @@ TEST_F(BirthdayTest, SoundButtonIsOffDuringTheDanceAndWorksAfterWithTheMusicBack
     EXPECT_EQ(h.audio().musicVolume(), volume) << "the button is off while they dance";
     EXPECT_FALSE(h.audio().isMusicPlaying());
 
-    // The taps took a frame each: one frame short of the seven seconds, then one frame past.
-    h.advance(6 - 3 * kFrame);
+    // The music comes back 7 s after the music box.
+    h.justBefore(7, danceStarted);
     EXPECT_FALSE(h.audio().isMusicPlaying()) << "still dancing";
-    h.step(2);
+    h.at(7, danceStarted);
     EXPECT_TRUE(h.audio().isMusicPlaying());
     EXPECT_NE(h.audio().musicPath().find("sounds/bg.mp3"), std::string::npos);
     h.tap(centreOf(sound));

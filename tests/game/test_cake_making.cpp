@@ -52,8 +52,8 @@ protected:
             ASSERT_NE(node, nullptr);
         ASSERT_NE(scene->getEggCrack(), nullptr);
         watchTheKitchen();
-        // Showing the screen ran its first frame; what it played while it was built counts from 0.
-        log.restart(test::Harness::kStep, true);
+        // The log keeps the screen's clock: what it played while it was built counts from 0.
+        log.restart(h.sinceShown(), true);
     }
     void watchTheKitchen() {
         log.watchClips("root", [this] { return scene->getRootTimeline(); },
@@ -118,7 +118,7 @@ protected:
     }
     // Runs the chain up to `step` armed, tapping each step before it as soon as it is armed.
     void playUpTo(int step) {
-        h.advance(kIntro + 2 * test::Harness::kStep);
+        h.at(kIntro);
         for (int s = 0; s < step; ++s) {
             ASSERT_TRUE(scene->isArmed(s)) << s;
             h.tap(centreOf(target(s)));
@@ -298,7 +298,7 @@ TEST_F(CakeMakingTest, SheBreathesBlinksAndWavesInASeventeenSecondRound) {
     test::EventLog girl(h, false);
     girl.watchClips("girl", [this] { return scene->getGirlTimeline(); },
                     {"BreathAnimation", "Neweyeandlips", "NewHandAnimation"});
-    girl.restart(test::Harness::kStep);
+    girl.restart(h.sinceShown());
     girl.runUntil(36);
     EXPECT_TRUE(girl.matches({{1, "girl BreathAnimation"},
                               {3, "girl Neweyeandlips"},

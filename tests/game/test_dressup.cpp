@@ -111,11 +111,9 @@ TEST_F(DressUpTest, TheStripBouncesInFromTheLeftAfterASecondAndItsButtonsPulse) 
         std::optional<Vec2> stands;  // none: on its way
     };
     const When whens[] = {{0.95, Vec2{-200, 540}}, {1.25, std::nullopt}, {1.55, Vec2{66, 540}}};
-    int frames = 1;  // show() ran one
     for (const When& when : whens) {
         SCOPED_TRACE(when.at);
-        h.step(h.framesFor(when.at) - frames);
-        frames = h.framesFor(when.at);
+        h.at(when.at);
         if (when.stands) {
             EXPECT_EQ(strip->getPosition(), *when.stands);
         } else {

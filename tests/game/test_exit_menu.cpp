@@ -265,7 +265,7 @@ TEST_F(ExitMenuTest, AGoodCarriedWhenBackIsPressedGoesBackToItsShelfAndNeverInto
     h.show(screens::create(ScreenId::GamePlaySceneShopping));
     auto* shop = h.runningLayer<GamePlaySceneShopping>();
     ASSERT_NE(shop, nullptr);
-    h.advance(8.5 + 2 * test::Harness::kStep);  // the eggs are free
+    h.at(8.5);  // the eggs are free
     Sprite* egg = shop->getItem(1);
     h.touchDown(centreOf(egg));
     ASSERT_TRUE(shop->isHeld(1));
@@ -286,7 +286,7 @@ TEST_F(ExitMenuTest, ABrushHeldWhenBackIsPressedRubsNoMore) {
     h.show(GamePlaySceneSpa::createScene());
     auto* spa = h.runningLayer<GamePlaySceneSpa>();
     ASSERT_NE(spa, nullptr);
-    h.advance(1 + 2 * test::Harness::kStep);  // the first brush is offered
+    h.at(1);  // the first brush is offered
     const Vec2 face = centreOf(spa->getRubTarget());
     h.touchDown(centreOf(spa->getBrush(1)));
     ASSERT_TRUE(spa->isBrushHeld(1));

@@ -30,7 +30,6 @@ using Spa = GamePlaySceneHandSpa;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
 // A layer from clear: 240 counted moves, and one more that finds it full.
 constexpr int kFillMoves = 241;
 // A water drop from opaque down to 20: 235 counted moves, and one more that dries it.
@@ -209,17 +208,17 @@ protected:
     bool armed(Spa::Armed a) const { return scene->isArmed(a); }
     bool near(Node* node, Vec2 at) const { return node->getPosition().distance(at) < 0.01f; }
 
-    void untilFoam() { h.advance(4 + kFrame); }
+    // The foam is offered at 4 s; the shower 1 s after a tool has filled; the cream 5 s after the
+    // first shower, the towel's button 6 s after the second.
+    void untilFoam() { h.at(4); }
     void untilDrying() {
         untilFoam();
         drag(1, kFillMoves);
-        h.advance(1 + kFrame);
-        h.tap(centreOf(scene->getShower()));
-        h.advance(5 + kFrame);
+        h.advance(1);
+        h.at(5, h.tap(centreOf(scene->getShower())));
         drag(2, kFillMoves);
-        h.advance(1 + kFrame);
-        h.tap(centreOf(scene->getShower()));
-        h.advance(6 + kFrame);
+        h.advance(1);
+        h.at(6, h.tap(centreOf(scene->getShower())));
     }
 
     test::Harness h;
@@ -291,11 +290,12 @@ TEST_F(HandSpaTest, EachStepOffersItsToolAndPlaysShowsAndArmsOnTime) {
             log.down(centreOf(touched));
             log.move(kOffTheHands);
             log.up(kOffTheHands);
-            log.advance(test::EventLog::lastAt(row.letGo) + 2 * kFrame);
+            log.runPast(test::EventLog::lastAt(row.letGo));
             EXPECT_TRUE(log.matches(row.letGo));
             EXPECT_TRUE(near(held, row.rest)) << "back at rest";
         }
-        log.restart(touched ? 0 : kFrame);
+        // A touched step is timed from its touch; the first, from the spa's opening.
+        log.restart(touched ? 0 : h.sinceShown());
         if (held) {
             const Vec2 between = (centreOf(child(row.rubs[0])) + centreOf(child(row.rubs[1]))) * 0.5f;
             log.down(centreOf(touched));
@@ -313,7 +313,7 @@ TEST_F(HandSpaTest, EachStepOffersItsToolAndPlaysShowsAndArmsOnTime) {
                 EXPECT_EQ(scene->getSceneTimeline()->getCurrentFrame(), row.frame);
             }
         }
-        log.advance(test::EventLog::lastAt(row.then) + 2 * kFrame - (touched && !held ? kFrame : 0));
+        log.runPast(test::EventLog::lastAt(row.then));
         EXPECT_TRUE(log.matches(row.then));
         if (held) {
             EXPECT_TRUE(near(held, row.rest)) << "back at rest";
@@ -355,7 +355,7 @@ TEST_F(HandSpaTest, ACompletedToolNoLongerFollowsTheFinger) {
     rub(kFillMoves);
     ASSERT_FALSE(scene->isDragging(Spa::Foam));
     h.touchMove(kOffTheHands);
-    h.advance(0.3 + kFrame);
+    h.advance(0.3);  // home again
     EXPECT_TRUE(near(scene->getButton(1), {121.38f, 130.53f}));
     EXPECT_FALSE(armed(Spa::ArmButton1));
 }
@@ -386,7 +386,7 @@ TEST_F(HandSpaTest, TheTowelLetGoMidWayHidesAndNeedsButtonThreeAgain) {
     h.touchUp(betweenHands(0));
     EXPECT_FALSE(armed(Spa::ArmTowel));
     EXPECT_FALSE(armed(Spa::ArmButton3));
-    h.advance(0.3 + kFrame);
+    h.advance(0.3);  // the towel is put away
     EXPECT_FALSE(scene->getTowel()->isVisible());
     EXPECT_TRUE(scene->getButton(3)->isVisible());
     EXPECT_TRUE(armed(Spa::ArmButton3));

@@ -54,7 +54,7 @@ TEST_P(LeavingTest, HomeAtAnyMomentLandsOnTheMapWithOnlyItsOwnSounds) {
         auto* screen = h.runningLayer<ActivityScene>();
         ASSERT_NE(screen, nullptr);
         closeTheAdAt2s(h);
-        h.advance(at - 2 - 2 * test::Harness::kStep);
+        h.justAfter(at);
         h.tap(test::centreOf(screen->getHomeItem()));
         const auto afterThePress = h.audio().events().size();
         h.step(1);  // the fade begins

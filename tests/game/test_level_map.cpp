@@ -24,7 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kFrame = test::Harness::kStep;
 constexpr const char* kSelection = "sounds/selection.mp3";
 const std::vector<std::string> kAmbience{"sounds/birds-sound.mp3", "sounds/butterfly-move.mp3",
                                          "sounds/merge-with-bg.mp3"};
@@ -134,14 +133,11 @@ TEST_F(LevelMapTest, TheTreesStartSwayingOneAfterAnother) {
         return clip && tree->isPlaying() && tree->getCurrentFrame() >= clip->start && tree->getCurrentFrame() <= clip->end;
     };
     EXPECT_TRUE(sways(1));
-    int frame = 1;
     for (int n = 2; n <= 4; ++n) {
         SCOPED_TRACE(n);
-        const int at = h.framesFor(startsAt[n - 1]);
-        h.step(at - 1 - frame);
+        h.justBefore(startsAt[n - 1]);
         EXPECT_FALSE(sways(n)) << "too early";
-        h.step(2);
-        frame = at + 1;
+        h.justAfter(startsAt[n - 1]);
         EXPECT_TRUE(sways(n));
     }
     h.advance(10);
@@ -171,6 +167,7 @@ TEST_F(LevelMapTest, EachLevelStartsItsFirstScreenOneAndAHalfSecondsAfterThePres
         h.audio().clear();
         Node* b = button(level.n);
         ASSERT_NE(b, nullptr);
+        const test::Harness::Moment pressed = h.now();
         h.touchDown(test::centreOf(b));
         EXPECT_EQ(h.audio().effectsStarted(kSelection), 1) << "the press";
         EXPECT_FALSE(map->isMapReady());
@@ -181,11 +178,11 @@ TEST_F(LevelMapTest, EachLevelStartsItsFirstScreenOneAndAHalfSecondsAfterThePres
         h.touchUp(test::centreOf(b));
         EXPECT_EQ(h.audio().effectsStarted(kSelection), 2) << "and the release";
 
-        h.step(h.framesFor(1.5) - 2);
+        h.justBefore(1.5, pressed);
         EXPECT_EQ(h.runningLayer<GamePlaySceneSelection>(), map) << "too early";
         EXPECT_EQ(ambience(), kAmbience);
         const unsigned mapsOwn = nextEffectId();
-        h.step(2);
+        h.justAfter(1.5, pressed);  // the fade asked for at 1.5 s begins with the next frame
         EXPECT_TRUE(Director::getInstance()->isInTransition());
         EXPECT_EQ(h.runningScreenName(), level.first);
         EXPECT_TRUE(ambience(mapsOwn).empty()) << "the map's loops play on";

@@ -214,6 +214,7 @@ TEST_F(MainMenuTest, PlayWaitsASecondThenLeadsOnceToTheLevelMap) {
     log.watchFlag("play", [this] { return menu->isPlayReady(); }, "ready", "off");
     h.platform().sentMessages.clear();
     log.restart();
+    const test::Harness::Moment pressed = h.now();
     log.tap(centreOf(menu->getPlayButton()));
     log.tap(centreOf(menu->getPlayButton()));
     // Nothing of the menu listens any more: MORE FUN asks for no link, the eyes stay on play.
@@ -223,11 +224,12 @@ TEST_F(MainMenuTest, PlayWaitsASecondThenLeadsOnceToTheLevelMap) {
     h.touchDown({620, 940});
     EXPECT_EQ(menu->getGirlEye()->getPosition(), looking);
     h.touchUp({620, 940});
-    // Up to the leave: the press alone (the button's timeline goes with the screen's actions then).
-    log.runUntil(1 - 2 * test::Harness::kStep);
+    // Up to the leave, 1 s after the press: the press alone (the button's timeline goes with the
+    // screen's actions then).
+    log.justBefore(1);
     EXPECT_TRUE(log.matches({{0, "play off"}, {0, "play button still at frame 60"}}));
     EXPECT_TRUE(Settings::instance().getBool(keys::isOnMain, false)) << "still the active screen";
-    h.step(3);
+    h.justAfter(1, pressed);  // the fade asked for at 1 s begins with the next frame
     EXPECT_FALSE(Settings::instance().getBool(keys::isOnMain, true));
     EXPECT_TRUE(Director::getInstance()->isInTransition());
     // A second after the tap the banner is asked for, then shown (the level map, built for the fade,

@@ -35,7 +35,6 @@ using Screen = GamePlayScenePark;
 
 namespace {
 
-constexpr double kFrame = test::Harness::kStep;
 constexpr const char* kTapSound = "sounds/parkitemsel.mp3";
 constexpr const char* kDone = "sounds/completion.mp3";
 constexpr Vec2 kFarFromThePrince{500, 400};
@@ -426,7 +425,7 @@ protected:
         return {low, high};
     }
 
-    void tapSwing() { h.tap(centreOf(scene->getSwing())); }
+    test::Harness::Moment tapSwing() { return h.tap(centreOf(scene->getSwing())); }
     // Up to the basket being offered: the swing at 1 s, the ice cream 11 s later, the basket 2.5 s on.
     void offerTheBasket() {
         h.advance(1);
@@ -613,7 +612,7 @@ TEST_F(ParkTest, TapsOutOfTurnDoNothing) {
     auto ringBox = [&] { return ringBoxTap(); };
     const Stage stages[] = {
         {"BeforeTheSwingIsReady", [&] { h.advance(0.5); }, {swing, item(1), item(2), item(3), ringBox}},
-        {"WhileSheSwings", [&] { h.advance(0.5 + kFrame); tapSwing(); h.advance(5); },
+        {"WhileSheSwings", [&] { h.at(1); tapSwing(); h.advance(5); },
          {swing, item(1), item(2), rose, ringBox}},
         {"IceCreamReady", [&] { h.advance(6.5); }, {swing, item(2), item(3), rose, ringBox}},
     };
@@ -646,14 +645,15 @@ TEST_F(ParkTest, TheBasketLetGoShortOfThePrinceGoesBackAndCanBeTakenAgain) {
     h.touchMove(kFarFromThePrince);
     EXPECT_EQ(basket->getPosition(), kFarFromThePrince);
     h.touchUp(kFarFromThePrince);
+    const test::Harness::Moment letGo = h.now();
     EXPECT_FALSE(scene->isItem2Held());
     EXPECT_TRUE(scene->isItem2Armed());
     EXPECT_FALSE(scene->getPointerHand()->isVisible());
 
     // Back on the tray in 0.3 s, where it pulses again.
-    h.advance(0.3 - 2 * kFrame);
+    h.justBefore(0.3, letGo);
     EXPECT_GT(basket->getPosition().distance(kTray), 0.5f) << "still on its way";
-    h.advance(3 * kFrame);
+    h.at(0.3, letGo);
     EXPECT_LT(basket->getPosition().distance(kTray), 0.01f);
     frame = 0;
     const auto [low, high] = pulseRange(basket);
@@ -691,11 +691,11 @@ TEST_F(ParkTest, ThePrinceTakesTheBasketOnTheMoveThatTouchesHim) {
 
 TEST_F(ParkTest, TheSwingsCreakEndsTheBirdsongForGood) {
     EXPECT_TRUE(ambiencePlaying());
-    h.advance(1);
-    tapSwing();
-    h.advance(8.3 + 1);
+    h.at(1);
+    const test::Harness::Moment swung = tapSwing();
+    h.at(8.3, swung);
     EXPECT_FALSE(ambiencePlaying());
-    h.advance(1.8);
+    h.at(11, swung);  // the ice cream is offered
     h.tap(centreOf(scene->getItem(1)));
     h.advance(30);
     EXPECT_FALSE(ambiencePlaying()) << "not started again";
@@ -727,10 +727,10 @@ TEST_F(ParkTest, APhotoOpensThePhotoScreenThroughASlowFade) {
     EXPECT_EQ(h.runningScreenName(), "GamePlaySceneSnapShot");
     // Only the photo screen's own are left: the park hears nothing more.
     EXPECT_LT(EventDispatcher::instance().listenerCount(), parkListeners);
-    // Twice as long as the game's other fades: 0.8 s.
-    h.advance(0.8 - 2 * kFrame);
+    // Twice as long as the game's other fades: 0.8 s from the photo screen's first frame.
+    h.justBefore(0.8);
     EXPECT_TRUE(Director::getInstance()->isInTransition());
-    h.advance(3 * kFrame);
+    h.at(0.8);
     EXPECT_FALSE(Director::getInstance()->isInTransition());
     EXPECT_EQ(h.runningScreenName(), "GamePlaySceneSnapShot");
 }

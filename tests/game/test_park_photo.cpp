@@ -77,8 +77,8 @@ TEST_F(ParkPhotoTest, ThePhotoScreenHearsNothingOfThePark) {
         const char* loopBefore;                      // a loop the park plays when the camera is pressed
     };
     auto tapSwing = [](ParkPhotoTest& t) {
-        t.h.advance(1);
-        t.h.tap(centreOf(t.scene->getSwing()));
+        t.h.at(1);
+        return t.h.tap(centreOf(t.scene->getSwing()));
     };
     const Case cases[] = {
         {"the birdsong", [](ParkPhotoTest& t) { t.h.advance(2); }, "sounds/parkbgmer.mp3"},
@@ -106,9 +106,10 @@ TEST_F(ParkPhotoTest, ThePhotoScreenHearsNothingOfThePark) {
         // Due in the very frame the picture is taken: the park holds still until it is written.
         {"a creak due as the picture is taken",
          [&](ParkPhotoTest& t) {
-             tapSwing(t);
-             // One frame of the swing's tap and one of the camera's go by too.
-             t.h.step(t.h.framesFor(0.3) - 3);
+             const test::Harness::Moment swung = tapSwing(t);
+             // The camera's tap runs a frame and the picture is taken in the next: pressed two
+             // frames before the creak is due.
+             t.h.at(0.3 - 2 * test::Harness::kStep, swung);
          },
          "sounds/parkbgmer.mp3"},
         // A voice line comes every 5 s from the park's start: the next one would fall in the fade.

@@ -30,7 +30,6 @@ using Entries = test::EventLog::Entries;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
 constexpr const char* kRubSound = "sounds/rub-shampoo.mp3";
 constexpr Vec2 kSpongeRest[2] = {{207.45f, 130.48f}, {324.43f, 95.73f}};
 
@@ -131,12 +130,13 @@ protected:
     void rub(int k, int moves) {
         for (int i = 0; i < moves; ++i) h.touchMove(overLayer(k, i));
     }
+    // The flowers are offered at 5 s, the shampoo 1 s after them, sponge 1 3 s after the shampoo.
     void untilSponge1() {
-        h.advance(5 + kFrame);
-        h.tap(centreOf(scene->getButton(1)));
-        h.advance(1 + kFrame);
-        h.tap(centreOf(scene->getButton(2)));
-        h.advance(3 + kFrame);
+        h.at(5);
+        const test::Harness::Moment flowers = h.tap(centreOf(scene->getButton(1)));
+        h.at(1, flowers);
+        const test::Harness::Moment shampoo = h.tap(centreOf(scene->getButton(2)));
+        h.at(3, shampoo);
     }
     // The slide home ends on the rest point, give or take float rounding.
     bool atRest(int k) const { return scene->getSponge(k)->getPosition().distance(kSpongeRest[k - 1]) < 0.01f; }
@@ -220,7 +220,8 @@ TEST_F(RoyalBathTest, EachStepOffersItsToolAndPlaysShowsAndArmsOnTime) {
             EXPECT_TRUE(log.matches({}));
         }
         const double lasts = test::EventLog::lastAt(row.then);
-        log.restart(touched ? 0 : kFrame);
+        // A touched step is timed from its touch; the first, from the bath's opening.
+        log.restart(touched ? 0 : h.sinceShown());
         if (touched && !row.rubs) {
             log.tap(centreOf(touched));
         } else if (touched) {
@@ -229,7 +230,7 @@ TEST_F(RoyalBathTest, EachStepOffersItsToolAndPlaysShowsAndArmsOnTime) {
             for (int i = 0; i < 241; ++i) log.move(over + Vec2{i % 2 ? 20.0f : -20.0f, 0});
             log.up(over);
         }
-        log.advance(lasts + 2 * kFrame - (touched && !row.rubs ? kFrame : 0));
+        log.runPast(lasts);
         EXPECT_TRUE(log.matches(row.then));
         if (row.rubs) {
             const int k = touched == scene->getSponge(1) ? 1 : 2;
@@ -263,11 +264,12 @@ TEST_F(RoyalBathTest, ReleasingHalfWayKeepsTheFoamAndSendsTheSpongeBack) {
     h.touchDown(centreOf(scene->getSponge(1)));
     rub(1, 100);
     h.touchUp(overLayer(1, 0));
+    const test::Harness::Moment letGo = h.now();
     EXPECT_FALSE(scene->isDragging(1));
     EXPECT_FALSE(scene->isArmed(Bath::Sponge1)) << "not until it is back";
-    h.advance(0.1);
+    h.at(0.1, letGo);
     EXPECT_FALSE(atRest(1)) << "it slides home in 0.2 s";
-    h.advance(0.1 + kFrame);
+    h.at(0.2, letGo);
     EXPECT_TRUE(scene->isArmed(Bath::Sponge1));
     EXPECT_TRUE(atRest(1));
     EXPECT_GT(scene->getSponge(1)->getNumberOfRunningActions(), 0u) << "pulsing again";
@@ -299,7 +301,7 @@ TEST_F(RoyalBathTest, TwoHundredFortyCountedMovesAndOneMoreCompleteTheFoam) {
     EXPECT_EQ(scene->getRubCounter(1), 0);
     EXPECT_EQ(h.audio().effectsStarted("sounds/when-bubbles.mp3"), 1);
     h.touchUp(overLayer(1, 0));
-    h.advance(0.2 + kFrame);
+    h.advance(0.2);  // home again
     EXPECT_TRUE(atRest(1));
 
     // Done: the sponge no longer reacts to a touch or a rub.

@@ -32,7 +32,6 @@ using Entries = test::EventLog::Entries;
 
 namespace {
 
-constexpr double kFrame = test::Harness::kStep;
 constexpr double kEggsFree = 8.5;  // the popup's intro
 constexpr Vec2 kAwayFromTheTrolley{420, 760};
 // Where the princess waits off the left edge, and where she stands to speak.
@@ -55,8 +54,8 @@ protected:
         ASSERT_NE(scene->getEyeLens(), nullptr);
         ASSERT_NE(scene->getPopup(), nullptr);
         watchTheShop();
-        // Showing the screen ran its first frame; what it played while it was built counts from 0.
-        log.restart(kFrame, true);
+        // The log keeps the screen's clock: what it played while it was built counts from 0.
+        log.restart(h.sinceShown(), true);
     }
     void watchTheShop() {
         log.watchClips("popup", [this] { return scene->getPopupTimeline(); }, {"lipAnimation"});
@@ -206,7 +205,7 @@ TEST_F(ShoppingTest, AllSixGoodsInTheTrolleyLeadToCakeMaking) {
     // The intro: the popup comes down and speaks its two lines, goes up, and the eggs come free.
     ScaleRange eggs[2];
     log.runUntil(8.5 + 1.25, [&] {
-        if (log.now() > 8.5 + kFrame)
+        if (log.now() > 8.5 + test::Harness::kStep)  // from the first frame of the pulse
             for (int n = 1; n <= 2; ++n) eggs[n - 1].add(scene->getItem(n));
     });
     EXPECT_TRUE(log.matches({{2, "popup at 35.50,291.74"}, {2, "popup lipAnimation"}, {2, "popup talking"},
@@ -252,7 +251,7 @@ TEST_F(ShoppingTest, AllSixGoodsInTheTrolleyLeadToCakeMaking) {
         log.read();
         ScaleRange pulse;
         log.runUntil(0.3 + 1.25, [&] {
-            if (log.now() > 0.3 + kFrame) pulse.add(item);
+            if (log.now() > 0.3 + test::Harness::kStep) pulse.add(item);
         });
         Entries back = {{0, "pointer hand hidden"}, {0, name + " off"},
                         {0.3, name + " at " + test::EventLog::point(good.shelf)}, {0.3, name + " available"}};
@@ -273,9 +272,13 @@ TEST_F(ShoppingTest, AllSixGoodsInTheTrolleyLeadToCakeMaking) {
         const Good* next = &good + 1 < std::end(kGoods) ? &good + 1 : nullptr;
         const bool last = good.n == 6;
         ScaleRange waiting;
-        log.runUntil(test::EventLog::lastAt(good.afterDrop) + (last ? 2 * kFrame : 1.25), [&] {
+        auto sample = [&] {
             if (next && scene->isAvailable(next->n)) waiting.add(scene->getItem(next->n));
-        });
+        };
+        if (last)
+            log.runPast(test::EventLog::lastAt(good.afterDrop), sample);
+        else
+            log.runUntil(test::EventLog::lastAt(good.afterDrop) + 1.25, sample);
         Entries dropped = good.afterDrop;
         // Taken, the hand points at the basket; dropped there, it goes.
         dropped.insert(dropped.end(), {{0, "pointer hand shown"}, {0, "pointer hand hidden"},
@@ -292,10 +295,10 @@ TEST_F(ShoppingTest, AllSixGoodsInTheTrolleyLeadToCakeMaking) {
     }
 
     // 5.8 s after the last drop, with a burst, the shop hands over to cake making.
-    log.runUntil(5.8 - kFrame);
+    log.justBefore(5.8);
     EXPECT_EQ(h.audio().effectsStarted("sounds/cakemakingstr.mp3"), 0);
     EXPECT_LT(scene->getGirl()->getPositionX(), 94.92f) << "walking out";
-    log.step(2);
+    log.justAfter(5.8);
     EXPECT_TRUE(scene->getBurst()->isActive());
     EXPECT_EQ(h.audio().effectsStarted("sounds/cakemakingstr.mp3"), 1) << "cake making is built";
     h.advance(0.5);
@@ -305,21 +308,22 @@ TEST_F(ShoppingTest, AllSixGoodsInTheTrolleyLeadToCakeMaking) {
 }
 
 TEST_F(ShoppingTest, AGoodOnItsWayBackCannotBeCaught) {
-    h.advance(kEggsFree + kFrame);
+    h.at(kEggsFree);
     Sprite* egg = scene->getItem(1);
     h.touchDown(centreOf(egg));
     h.touchMove(kAwayFromTheTrolley);
     h.touchUp(kAwayFromTheTrolley);
+    const test::Harness::Moment letGo = h.now();
     EXPECT_FALSE(scene->isAvailable(1)) << "not while it is on its way back";
 
-    h.advance(0.3 - kFrame);
+    h.justBefore(0.3, letGo);
     EXPECT_FALSE(scene->isAvailable(1));
     EXPECT_NE(egg->getPosition(), (Vec2{293.3f, 464})) << "still on its way";
     h.touchDown(centreOf(egg));
     EXPECT_FALSE(scene->isHeld(1)) << "cannot be caught on its way back";
     h.touchUp(centreOf(egg));
 
-    h.advance(2 * kFrame);
+    h.justAfter(0.3, letGo);
     EXPECT_EQ(egg->getPosition(), (Vec2{293.3f, 464}));
     EXPECT_TRUE(scene->isAvailable(1));
     EXPECT_EQ(h.audio().effectsStarted("sounds/put-in-basket.mp3"), 0);
@@ -328,7 +332,7 @@ TEST_F(ShoppingTest, AGoodOnItsWayBackCannotBeCaught) {
 }
 
 TEST_F(ShoppingTest, TheTrolleyTakesAGoodOnTheMoveThatTouchesIt) {
-    h.advance(kEggsFree + kFrame);
+    h.at(kEggsFree);
     Sprite* egg = scene->getItem(2);
     h.touchDown(centreOf(egg));
     const Rect zone = scene->getDropZone()->getBoundingBox();
@@ -361,7 +365,7 @@ struct EggOrder {
 class EggOrderTest : public ShoppingTest, public ::testing::WithParamInterface<EggOrder> {};
 
 TEST_P(EggOrderTest, OneEggDoesNothingTheSecondStartsHerLine) {
-    h.advance(kEggsFree + kFrame);
+    h.at(kEggsFree);
     dropIntoTheTrolley(GetParam().first);
     h.advance(10);
     EXPECT_TRUE(girlNear(kGirlAway)) << "she stays away after one egg";
@@ -370,17 +374,18 @@ TEST_P(EggOrderTest, OneEggDoesNothingTheSecondStartsHerLine) {
     EXPECT_TRUE(scene->isAvailable(GetParam().second));
 
     dropIntoTheTrolley(GetParam().second);
-    h.advance(0.3 + kFrame);
+    const test::Harness::Moment dropped = h.now();
+    h.at(0.3, dropped);
     EXPECT_TRUE(girlNear(kGirlIn));
-    h.advance(0.7 - 2 * kFrame);
+    h.justBefore(1, dropped);
     EXPECT_EQ(h.audio().effectsStarted("sounds/shopgirl1.mp3"), 0);
-    h.advance(2 * kFrame);
+    h.at(1, dropped);
     EXPECT_EQ(h.audio().effectsStarted("sounds/shopgirl1.mp3"), 1);
     EXPECT_TRUE(scene->getGirlTimeline()->isPlaying());
-    h.advance(4.5 - 2 * kFrame);
+    h.justBefore(5.5, dropped);
     EXPECT_LT(girlAt().x, kGirlIn.x) << "walking out";
     EXPECT_FALSE(scene->isAvailable(3));
-    h.advance(2 * kFrame);
+    h.at(5.5, dropped);
     EXPECT_TRUE(girlNear(kGirlAway)) << "walked out again";
     EXPECT_TRUE(scene->isAvailable(3));
     EXPECT_EQ(h.audio().effectsStarted("sounds/baking-powderstr.mp3"), 1);
@@ -392,11 +397,11 @@ INSTANTIATE_TEST_SUITE_P(Eggs, EggOrderTest,
 
 TEST_F(ShoppingTest, AGoodNotYetFreeIgnoresTheFingerEvenOnTopOfAnother) {
     // Before the popup is done nothing is taken.
-    h.advance(kEggsFree - 0.5);
+    h.at(kEggsFree - 0.5);
     h.touchDown(centreOf(scene->getItem(1)));
     EXPECT_FALSE(anyHeld());
     h.touchUp(centreOf(scene->getItem(1)));
-    h.advance(0.5 + kFrame);
+    h.at(kEggsFree);
 
     // The baking powder laid over an egg: the finger takes the egg beneath.
     Sprite* powder = scene->getItem(3);
@@ -422,7 +427,7 @@ TEST_F(ShoppingTest, AGoodNotYetFreeIgnoresTheFingerEvenOnTopOfAnother) {
 }
 
 TEST_F(ShoppingTest, WithTheGateClosedNoTouchIsClaimed) {
-    h.advance(kEggsFree + kFrame);
+    h.at(kEggsFree);
     scene->disableSceneTouch();
     const Vec2 lensBefore = scene->getEyeLens()->getPosition();
     h.touchDown(centreOf(scene->getItem(1)));
@@ -446,7 +451,7 @@ struct Lift {
 class LiftTest : public ShoppingTest, public ::testing::WithParamInterface<Lift> {};
 
 TEST_P(LiftTest, TheEyeComesBackOnlyWhenTheTouchIsCancelled) {
-    h.advance(kEggsFree + kFrame);
+    h.at(kEggsFree);
     h.touchDown(centreOf(scene->getItem(1)));
     h.touchMove({600, 100});
     ASSERT_NE(scene->getEyeLens()->getPosition(), scene->getEyeRest()) << "looking after the finger";
@@ -454,9 +459,10 @@ TEST_P(LiftTest, TheEyeComesBackOnlyWhenTheTouchIsCancelled) {
         h.touchCancel({600, 100});
     else
         h.touchUp({600, 100});
+    const test::Harness::Moment lifted = h.now();
     EXPECT_EQ(scene->getEyeLens()->getPosition() == scene->getEyeRest(), GetParam().eyeBackAtRest);
     EXPECT_FALSE(scene->isHeld(1)) << "either way the egg goes back";
-    h.advance(0.3 + kFrame);
+    h.at(0.3, lifted);
     EXPECT_EQ(scene->getItem(1)->getPosition(), (Vec2{293.3f, 464}));
 }
 
@@ -465,7 +471,7 @@ INSTANTIATE_TEST_SUITE_P(Touch, LiftTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShoppingTest, NextGoesToTheDriveToTheSpaNotToCakeMaking) {
-    h.advance(kEggsFree + kFrame);
+    h.at(kEggsFree);
     dropIntoTheTrolley(1);
     h.tap(centreOf(scene->getNextItem()));
     h.advance(0.5);

@@ -29,7 +29,6 @@ using Entries = test::EventLog::Entries;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
 // A mask is done once the rub target's opacity has climbed to 240, one step a rubbing move.
 constexpr int kMaskFull = 240;
 // The tools among the seven buttons.
@@ -60,8 +59,8 @@ protected:
         ASSERT_NE(scene->getPopup(), nullptr);
         ASSERT_NE(scene->getBook(), nullptr);
         watchTheSpa();
-        // Showing the screen ran its first frame; what it played while it was built counts from 0.
-        log.restart(kFrame, true);
+        // The log keeps the screen's clock: what it played while it was built counts from 0.
+        log.restart(h.sinceShown(), true);
     }
     void TearDown() override {
         EXPECT_EQ(h.countLog("missing asset"), 0u);
@@ -108,21 +107,23 @@ protected:
         log.read();
         rub(kMaskFull + 1);
         h.touchUp(onHerFace(0));
+        putDown = h.now();
         log.read();
     }
-    void untilBrushOne() { h.advance(1 + kFrame); }
-    // `seconds` after something that happened `elapsed` ago: `open` is not yet true one frame before,
-    // and is one frame after.
+    void untilBrushOne() { h.at(1); }
+    // `seconds` after now (a brush just put down): `open` is not yet true just before, and is just after.
     template <typename Open>
-    void expectOpensAfter(double seconds, Open open, const char* what, double elapsed = 0) {
-        h.advance(seconds - elapsed - kFrame);
+    void expectOpensAfter(double seconds, Open open, const char* what) {
+        const test::Harness::Moment from = h.now();
+        h.justBefore(seconds, from);
         EXPECT_FALSE(open()) << what << " too early";
-        h.advance(2 * kFrame);
+        h.justAfter(seconds, from);
         EXPECT_TRUE(open()) << what << " not after " << seconds << " s";
     }
 
     test::Harness h;
     Spa* scene = nullptr;
+    test::Harness::Moment putDown;  // the last brush painted put down
     test::EventLog log{h};
 };
 
@@ -227,11 +228,11 @@ TEST_F(SpaTest, TheTreatmentRunsStepByStepToTheLevelUpPanel) {
         }
         float stillLow = 1, stillHigh = 1, pulseLow = 9, pulseHigh = 0;
         log.runUntil(test::EventLog::lastAt(row.then) + (row.pulsing ? 1.25 : 0.1), [&] {
-            if (row.act == SpaStep::Tap && log.now() < row.opens - kFrame) {
+            if (row.act == SpaStep::Tap && log.now() < row.opens - test::Harness::kStep) {
                 stillLow = std::min(stillLow, tool(row.k)->getScale());
                 stillHigh = std::max(stillHigh, tool(row.k)->getScale());
             }
-            if (row.pulsing && log.now() > row.opens + kFrame) {
+            if (row.pulsing && log.now() > row.opens + test::Harness::kStep) {
                 pulseLow = std::min(pulseLow, tool(row.pulsing)->getScale());
                 pulseHigh = std::max(pulseHigh, tool(row.pulsing)->getScale());
             }
@@ -252,7 +253,7 @@ TEST_F(SpaTest, SheBreathesAndBlinksInAnElevenSecondRound) {
     test::EventLog girl(h, false);
     girl.watchClips("girl", [this] { return scene->getGirlTimeline(); },
                     {"BreathAnimation", "Neweyeandlips"});
-    girl.restart(kFrame);
+    girl.restart(h.sinceShown());
     girl.runUntil(24);
     EXPECT_TRUE(girl.matches({{1, "girl BreathAnimation"},
                               {3, "girl Neweyeandlips"},
@@ -287,9 +288,10 @@ TEST_F(SpaTest, EachMaskTakes240MovesPlusOneAndTheSoundSixTimes) {
         if (k == 1) {
             untilBrushOne();
         } else {
-            h.advance(0.3 + kFrame);
+            // The wash is armed (above); brush 2 comes 4 s after it.
+            const test::Harness::Moment washed = h.now();
             tapTool(kWater);
-            h.advance(4 + kFrame);
+            h.at(4, washed);
         }
         ASSERT_TRUE(scene->isBrushAvailable(k));
         // The scene files start both fully transparent.
@@ -353,7 +355,7 @@ TEST_F(SpaTest, TheWaterToolDoesNothingWhileNoWashWaits) {
     EXPECT_EQ(h.audio().effectsStarted("sounds/showerrun.mp3"), 0);
 
     paintMask(1);
-    h.advance(0.3 + kFrame);
+    h.at(0.3, putDown);  // the wash is armed
     tapTool(kWater);
     h.advance(5);
     ASSERT_TRUE(scene->isBrushAvailable(2));
@@ -377,7 +379,7 @@ TEST_F(SpaTest, WithTheTouchGateClosedNoBrushOrToolReacts) {
     EXPECT_EQ(scene->getRubTarget()->getOpacity(), 0);
     scene->enableSceneTouch();
     paintMask(1);
-    h.advance(0.3 + kFrame);
+    h.at(0.3, putDown);  // the wash is armed
     scene->disableSceneTouch();
     tapTool(kWater);
     EXPECT_TRUE(scene->isWaterArmed(1));

@@ -309,13 +309,11 @@ TEST_F(TailorTest, LeavingKeepsTheShopsTimersAndStopsOnlyThePressedButton) {
         SCOPED_TRACE(c.name);
         h.show(GamePlaySceneGivingDressSize::createScene());
         scene = h.runningLayer<GamePlaySceneGivingDressSize>();
-        double now = 0;
         if (c.measureAt >= 0) {
-            h.advance(c.measureAt);
+            h.at(c.measureAt);
             h.tap(centreOf(scene->getMeasuringButton()));
-            now = c.measureAt + test::Harness::kStep;
         }
-        h.advance(c.pressAt - now);
+        h.at(c.pressAt);
         const size_t running = scene->getNumberOfRunningActions();
         ASSERT_GE(running, c.atLeast);
         h.audio().clear();

@@ -226,6 +226,22 @@ public:
             if (each) each();
         }
     }
+    // The log's clock read as the harness's (Harness::at): the frame at `seconds` or the first after
+    // it, the last frame strictly before it, the first strictly after it.
+    void at(double seconds) {
+        while (now_ < seconds - kWithinAFrame) step();
+    }
+    void justBefore(double seconds) {
+        while (now_ + Harness::kStep < seconds - kWithinAFrame) step();
+    }
+    void justAfter(double seconds) {
+        while (now_ < seconds + kWithinAFrame) step();
+    }
+    // Frames until every line due by `seconds` is written, `each` after every frame: two past it, as a
+    // line a frame late still matches and a value is written once it has held a frame.
+    void runPast(double seconds, const std::function<void()>& each = {}) {
+        runUntil(seconds + 2 * Harness::kStep, each);
+    }
     // The touches as the harness makes them, read at each; a tap is down, a frame, up.
     void down(tl::Vec2 p) { h_.touchDown(p), read(); }
     void move(tl::Vec2 p) { h_.touchMove(p), read(); }
@@ -295,6 +311,9 @@ private:
         return full.starts_with(root) ? full.substr(root.size()) : full;
     }
     void write(double at, std::string what) { entries_.push_back({at, std::move(what)}); }
+
+    // Far less than a frame, far more than the fixed step's rounding over a long run.
+    static constexpr double kWithinAFrame = 1e-4;
 
     Harness& h_;
     bool sounds_;

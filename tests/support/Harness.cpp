@@ -1,5 +1,6 @@
 #include "support/Harness.h"
 
+#include <gtest/gtest.h>
 #include <jansson.h>
 
 #include <cmath>
@@ -86,7 +87,47 @@ void Harness::launch() {
 }
 
 void Harness::step(int frames) {
-    for (int i = 0; i < frames; ++i) Director::getInstance()->mainLoop(kStep);
+    for (int i = 0; i < frames; ++i) {
+        noticeScreen(true);
+        Director::getInstance()->mainLoop(kStep);
+        ++frames_;
+        noticeScreen(false);
+    }
+}
+
+void Harness::noticeScreen(bool before) const {
+    const void* running = runningScene();
+    if (running == seenScene_) return;
+    seenScene_ = running;
+    // A scene swapped in during a frame is swapped at its start, before any action steps: that frame
+    // is already its first.
+    shownAt_ = before ? frames_ : frames_ - 1;
+}
+
+double Harness::since(Moment from) const { return (frames_ - from.frame) / 60.0; }
+
+int Harness::frameAt(double seconds, Moment from) {
+    // 1e-6: a time given in decimals (0.3 s) lands on its frame, not one after.
+    return from.frame + static_cast<int>(std::ceil(seconds * 60 - 1e-6));
+}
+
+void Harness::runTo(int frame, double seconds, const char* how) {
+    if (frame < frames_) {
+        ADD_FAILURE() << how << "(" << seconds << ") is " << frames_ - frame << " frame(s) behind the clock";
+        return;
+    }
+    step(frame - frames_);
+}
+
+void Harness::at(double seconds, Moment from) { runTo(frameAt(seconds, from), seconds, "at"); }
+void Harness::justBefore(double seconds, Moment from) {
+    runTo(frameAt(seconds, from) - 1, seconds, "justBefore");
+}
+void Harness::justAfter(double seconds, Moment from) {
+    // The frame at t when t is on a frame, else the first after it: one more only in the first case.
+    const int on = frameAt(seconds, from);
+    const bool onAFrame = std::abs((on - from.frame) - seconds * 60) < 1e-6;
+    runTo(on + (onAFrame ? 1 : 0), seconds, "justAfter");
 }
 
 int Harness::framesFor(double seconds) const {
@@ -101,10 +142,12 @@ void Harness::touchMove(Vec2 p) { EventDispatcher::instance().dispatchTouch(Touc
 void Harness::touchUp(Vec2 p) { EventDispatcher::instance().dispatchTouch(TouchPhase::Ended, 0, p); }
 void Harness::touchCancel(Vec2 p) { EventDispatcher::instance().dispatchTouch(TouchPhase::Cancelled, 0, p); }
 
-void Harness::tap(Vec2 p) {
+Harness::Moment Harness::tap(Vec2 p) {
+    const Moment down = now();
     touchDown(p);
     step();
     touchUp(p);
+    return down;
 }
 
 void Harness::key(KeyCode k) {

@@ -92,19 +92,16 @@ struct Beat {
     const char* clip;
 };
 // Each clip has ended before the next one is due, so the character is still between any two: not
-// playing two frames before a beat, and one frame after it is due playing the clip's first frames.
+// playing just before a beat, and one frame after it is due playing the clip's first frames.
 inline void expectBeats(Harness& h, tl::Timeline* timeline, const std::vector<Beat>& beats) {
     ASSERT_NE(timeline, nullptr);
-    int frames = 1;  // show() ran one
     for (const Beat& beat : beats) {
         SCOPED_TRACE(beat.at);
         const tl::Timeline::Animation* clip = timeline->findAnimation(beat.clip);
         ASSERT_NE(clip, nullptr);
-        const int due = h.framesFor(beat.at);
-        h.step(due - 2 - frames);
+        h.justBefore(beat.at);
         EXPECT_FALSE(timeline->isPlaying()) << "not yet";
-        h.step(3);  // one frame of slack after it is due
-        frames = due + 1;
+        h.justAfter(beat.at);  // one frame of slack after it is due
         EXPECT_TRUE(timeline->isPlaying());
         EXPECT_GE(timeline->getCurrentFrame(), clip->start);
         EXPECT_LE(timeline->getCurrentFrame(), clip->start + 3);
