@@ -32,6 +32,7 @@
 #include "platform/sdl/Script.h"
 #include "platform/desktop/ScriptRunner.h"
 #include "platform/desktop/SdlRenderBackend.h"
+#include "support/Files.h"
 #include "support/Harness.h"
 
 using desktop::AdHost;
@@ -48,11 +49,6 @@ public:
     void returnFromBanner(tl::Node*, void*) { ++bannerCalls; }
     int closes = 0, bannerCalls = 0;
 };
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::string> filesIn(const std::string& dir) {
     std::vector<std::string> names;
@@ -173,7 +169,7 @@ protected:
     }
 
     std::string gallery() const { return pictures.path() + "/Tessaloo"; }
-    std::string traceText() const { return readAll(tracePath); }
+    std::string traceText() const { return test::readFile(tracePath); }
 
     test::Harness h;
     test::Harness::Moment adShown;  // the interstitial came up
@@ -514,8 +510,8 @@ TEST_F(AdHostTest, SavePhotoCopiesUnderDatedUniqueNames) {
     EXPECT_EQ(filesIn(gallery()), (std::vector<std::string>{"Tessaloo-2026-12-23-105333-2.png",
                                                             "Tessaloo-2026-12-23-105333-3.png",
                                                             "Tessaloo-2026-12-23-105333.png"}));
-    EXPECT_EQ(readAll(gallery() + "/Tessaloo-2026-12-23-105333.png"), first);
-    EXPECT_EQ(readAll(gallery() + "/Tessaloo-2026-12-23-105333-2.png"), "second");
+    EXPECT_EQ(test::readFile(gallery() + "/Tessaloo-2026-12-23-105333.png"), first);
+    EXPECT_EQ(test::readFile(gallery() + "/Tessaloo-2026-12-23-105333-2.png"), "second");
     EXPECT_NE(traceText().find(R"("what":"photo-saved","file":")" + gallery() + "/Tessaloo-2026-12-23-105333.png"),
               std::string::npos);
     EXPECT_TRUE(replies.empty());

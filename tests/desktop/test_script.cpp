@@ -11,6 +11,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "platform/sdl/Script.h"
 #include "platform/desktop/ScriptRunner.h"
+#include "support/Files.h"
 #include "support/Harness.h"
 
 using namespace desktop;
@@ -18,13 +19,6 @@ using namespace sdlapp;
 using Kind = ScriptLine::Kind;
 
 namespace {
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(ScriptTest, LinesGetTheirFramesAndKinds) {
     std::vector<ScriptError> errors;
@@ -303,7 +297,7 @@ TEST_F(ScriptRunnerTest, ATapOnASelectorHitsTheCentreAndLiftsOneFrameLater) {
         play("at 0.5 tap @bg/Button3\nat 1 tap @Nothing\nquit\n", trace, 200);
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"began 250,325 @30", "ended @31"}));
-    std::string text = readAll(tracePath);
+    std::string text = test::readFile(tracePath);
     EXPECT_NE(text.find("\"event\":\"tap\""), std::string::npos) << text;
     EXPECT_NE(text.find("\"event\":\"unmatched\",\"selector\":\"@Nothing\""), std::string::npos) << text;
     EXPECT_NE(text.find("\"event\":\"quit\""), std::string::npos) << text;
@@ -312,7 +306,7 @@ TEST_F(ScriptRunnerTest, ATapOnASelectorHitsTheCentreAndLiftsOneFrameLater) {
 TEST_F(ScriptRunnerTest, DumpWritesTheTreeWithNamesAndWorldBoxes) {
     Trace trace("");
     play("dump tree.json\nquit\n", trace, 10);
-    std::string text = readAll(h.writableDir() + "/tree.json");
+    std::string text = test::readFile(h.writableDir() + "/tree.json");
     EXPECT_NE(text.find("\"name\": \"Button3\""), std::string::npos) << text;
     EXPECT_NE(text.find("200"), std::string::npos) << text;
 }
@@ -331,14 +325,14 @@ TEST_F(ScriptRunnerTest, ADumpThatCannotBeWrittenIsTracedAsFailed) {
         ScriptRunner good(parseScript("dump sub/tree.json\nquit\n", errors), trace, h.writableDir(), nullptr);
         for (long f = 0; f < 10 && good.runDue(f); ++f) h.step();
     }
-    std::string text = readAll(tracePath);
+    std::string text = test::readFile(tracePath);
     auto traced = [&](const std::string& file, const char* ok) {
         return text.find("\"file\":\"" + file + "\",\"ok\":" + ok) != std::string::npos;
     };
     EXPECT_TRUE(traced(blocker + "/tree.json", "false")) << text;
     EXPECT_TRUE(traced(blocker + "/sub/tree.json", "false")) << text;
     EXPECT_TRUE(traced(h.writableDir() + "/sub/tree.json", "true")) << text;
-    EXPECT_NE(readAll(h.writableDir() + "/sub/tree.json").find("Button3"), std::string::npos);
+    EXPECT_NE(test::readFile(h.writableDir() + "/sub/tree.json").find("Button3"), std::string::npos);
 }
 
 TEST_F(ScriptRunnerTest, ADragIsARunOfMoves) {
@@ -383,7 +377,7 @@ TEST_F(ScriptRunnerTest, AWaitHoldsTheLinesAfterItUntilItsScreenRunsOrItGivesUp)
     // The tap half a second after the layer came; the second after the wait for a screen that never
     // comes gave up, 100 frames later.
     EXPECT_EQ(seen, (std::vector<std::string>{"began 250,325 @80", "ended @81", "began 250,325 @182", "ended @183"}));
-    std::string text = readAll(tracePath);
+    std::string text = test::readFile(tracePath);
     EXPECT_NE(text.find("\"event\":\"wait\",\"screen\":\"Layer\",\"arrived\":true"), std::string::npos) << text;
     EXPECT_NE(text.find("\"event\":\"wait\",\"screen\":\"Nowhere\",\"arrived\":false,\"after\":100"),
               std::string::npos) << text;

@@ -8,19 +8,13 @@
 
 #include "platform/sdl/Script.h"
 #include "platform/sdl/ScriptRecorder.h"
+#include "support/Files.h"
 
 using namespace sdlapp;
 using Type = AppEvent::Type;
 using Kind = ScriptLine::Kind;
 
 namespace {
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 AppEvent key(Type type, tl::KeyCode k) {
     AppEvent e{type};
@@ -122,7 +116,7 @@ TEST_F(ScriptRecorderTest, InputBecomesTheScriptLanguage) {
         "at 23.333333 key backspace\n"
         "at 25 quit\n";
     EXPECT_EQ(recorder.text(), expected);
-    EXPECT_EQ(readAll(path), expected);
+    EXPECT_EQ(test::readFile(path), expected);
 
     // Read back, it is the same input at the same frames.
     std::vector<ScriptError> errors;
@@ -164,22 +158,22 @@ TEST_F(ScriptRecorderTest, ARubTakesThreeMovesOrMore) {
 // reaches it within a second, and nothing is rewritten for a frame with nothing new.
 TEST_F(ScriptRecorderTest, TheFileIsWrittenAsEachTouchEndsAndEverySecondOfAHeldFinger) {
     ScriptRecorder recorder(path, "replay");
-    EXPECT_EQ(readAll(path), "# replay\n") << "written at once, so a folder that cannot take it says so at once";
+    EXPECT_EQ(test::readFile(path), "# replay\n") << "written at once, so a folder that cannot take it says so at once";
     recorder.record(10, {Type::TouchBegan, {1, 2}});
     recorder.endFrame(11);
-    EXPECT_EQ(readAll(path), "# replay\n") << "a finger just down waits";
+    EXPECT_EQ(test::readFile(path), "# replay\n") << "a finger just down waits";
     recorder.record(11, {Type::TouchMoved, {3, 4}});
     recorder.endFrame(60);
-    EXPECT_EQ(readAll(path), "# replay\nat 0.166666 down 1 2\nmove 3 4\n") << "a second since the last write";
+    EXPECT_EQ(test::readFile(path), "# replay\nat 0.166666 down 1 2\nmove 3 4\n") << "a second since the last write";
     recorder.record(70, {Type::TouchEnded, {3, 4}});
     recorder.endFrame(71);
-    EXPECT_EQ(readAll(path), "# replay\nat 0.166666 down 1 2\nmove 3 4\nat 1.166666 up 3 4\n");
+    EXPECT_EQ(test::readFile(path), "# replay\nat 0.166666 down 1 2\nmove 3 4\nat 1.166666 up 3 4\n");
     std::filesystem::remove(path);
     recorder.endFrame(200);
     EXPECT_FALSE(std::filesystem::exists(path)) << "nothing new: no write";
     recorder.record(300, key(Type::KeyUp, tl::KeyCode::Back));
     recorder.endFrame(301);
-    EXPECT_EQ(readAll(path), "# replay\nat 0.166666 down 1 2\nmove 3 4\nat 1.166666 up 3 4\nat 5 key back\n");
+    EXPECT_EQ(test::readFile(path), "# replay\nat 0.166666 down 1 2\nmove 3 4\nat 1.166666 up 3 4\nat 5 key back\n");
 }
 
 TEST_F(ScriptRecorderTest, ARecordingThatCannotBeWrittenFailsItsFinish) {

@@ -12,6 +12,7 @@
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "support/Files.h"
 #include "support/Harness.h"
 
 namespace tl {
@@ -22,11 +23,6 @@ namespace fs = std::filesystem;
 void writeFile(const std::string& path, const std::string& text) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class FileUtilsTest : public ::testing::Test {
@@ -172,13 +168,13 @@ TEST_F(FileUtilsTest, AtomicWriteReplacesTheWholeFileAndLeavesNothingBehind) {
     };
     std::vector<Seen> seen;
     setAtomicWriteHookForTests([&](const std::string& tmpName) {
-        seen.push_back({tmpName, readFile(tmpName), readFile(path)});
+        seen.push_back({tmpName, test::readFile(tmpName), test::readFile(path)});
     });
     EXPECT_TRUE(writeFileAtomically(path, "new"));
     EXPECT_TRUE(writeFileAtomically(path, std::string("n\0w", 3)));
     setAtomicWriteHookForTests(nullptr);
 
-    EXPECT_EQ(readFile(path), std::string("n\0w", 3));
+    EXPECT_EQ(test::readFile(path), std::string("n\0w", 3));
     EXPECT_EQ(entries(dir), std::vector<std::string>{"shot.png"});
     ASSERT_EQ(seen.size(), 2u);
     // Just before each rename: the temp is whole and the target still the previous file.
@@ -223,18 +219,18 @@ TEST_F(FileUtilsTest, AWriterPutsItsPiecesInPlaceOnlyOnCommit) {
         ASSERT_TRUE(file.write("ne"));
         ASSERT_TRUE(file.write(std::string("w\0!", 3)));
         EXPECT_EQ(file.tempPath().rfind(path + ".tmp-", 0), 0u) << file.tempPath();
-        EXPECT_EQ(readFile(file.tempPath()), std::string("new\0!", 5));
-        EXPECT_EQ(readFile(path), "old");
+        EXPECT_EQ(test::readFile(file.tempPath()), std::string("new\0!", 5));
+        EXPECT_EQ(test::readFile(path), "old");
         ASSERT_TRUE(file.commit());
         EXPECT_EQ(file.tempPath(), "");
         EXPECT_FALSE(file.write("more")) << "a committed file is done";
     }
-    EXPECT_EQ(readFile(path), std::string("new\0!", 5));
+    EXPECT_EQ(test::readFile(path), std::string("new\0!", 5));
 
     // Nothing written is an empty file.
     AtomicFileWriter empty(path);
     ASSERT_TRUE(empty.commit());
-    EXPECT_EQ(readFile(path), "");
+    EXPECT_EQ(test::readFile(path), "");
     EXPECT_EQ(entries(dir), std::vector<std::string>{"sheet.png"});
     EXPECT_TRUE(lines.empty());
 }
@@ -256,7 +252,7 @@ TEST_F(FileUtilsTest, AWriterThatIsNotCommittedLeavesTheTargetAndNoTemp) {
                 EXPECT_EQ(file.tempPath(), "");
             }
         }
-        EXPECT_EQ(readFile(path), "old");
+        EXPECT_EQ(test::readFile(path), "old");
         EXPECT_EQ(entries(dir), std::vector<std::string>{"sheet.png"});
     }
 

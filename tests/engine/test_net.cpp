@@ -23,6 +23,7 @@
 #include "engine/net/Downloader.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/AtomicFile.h"
+#include "support/Files.h"
 #include "support/EngineFixture.h"
 #include "support/LoopbackServer.h"
 
@@ -61,11 +62,6 @@ bool waitForQueuedWork(size_t n) {
 // Frames with real sleeps, for "nothing more happens" checks.
 void stepFor(int frames) {
     stepUntil([&] { return frames-- <= 0; });
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::set<std::string> filesIn(const std::string& dir) {
@@ -240,7 +236,7 @@ TEST_F(NetTest, FailedRequestsHaveNoCodeNoBodyAndSayWhy) {
             EXPECT_EQ(server.connectionCount(), connectionsBefore);
         }
     }
-    EXPECT_EQ(readFile(tmp.path() + "/secret.txt"), "not for the network");
+    EXPECT_EQ(test::readFile(tmp.path() + "/secret.txt"), "not for the network");
     EXPECT_EQ(server.requestCount("/loop"), 6u) << "the first request and five redirects";
 }
 
@@ -460,8 +456,8 @@ TEST_F(DownloaderTest, ABatchLandsWholeReportsEachFileThenTheBatch) {
         EXPECT_TRUE(r.inFrame);
     }
 
-    EXPECT_EQ(readFile(at("exitImage.png")), a);
-    EXPECT_EQ(readFile(at("adImage.png")), b);
+    EXPECT_EQ(test::readFile(at("exitImage.png")), a);
+    EXPECT_EQ(test::readFile(at("adImage.png")), b);
     EXPECT_EQ(filesIn(tmp.path()), (std::set<std::string>{"exitImage.png", "adImage.png"})) << "no temp left";
 
     // Progress ends, for each file, at its whole size.
@@ -506,8 +502,8 @@ TEST_F(DownloaderTest, AUnitsCheckSeesTheWholeBodyAndWhatItRefusesNeverLands) {
     EXPECT_EQ(refused.code, DownloadError::Code::Refused);
     EXPECT_EQ(refused.message, "an error page");
     EXPECT_EQ(landed.kind, "success");
-    EXPECT_EQ(readFile(at("exitImage.png")), "yesterday's sheet");
-    EXPECT_EQ(readFile(at("newImage.png")), good);
+    EXPECT_EQ(test::readFile(at("exitImage.png")), "yesterday's sheet");
+    EXPECT_EQ(test::readFile(at("newImage.png")), good);
     EXPECT_EQ(filesIn(tmp.path()), (std::set<std::string>{"exitImage.png", "newImage.png"}));
 }
 
@@ -522,7 +518,7 @@ TEST_F(DownloaderTest, ADownloadLandsThroughTheAtomicWrite) {
     std::vector<Seen> seen;
     setAtomicWriteHookForTests([&](const std::string& tmpName) {
         std::lock_guard<std::mutex> lock(mutex);
-        seen.push_back({tmpName, readFile(tmpName), readFile(at("exitImage.png"))});
+        seen.push_back({tmpName, test::readFile(tmpName), test::readFile(at("exitImage.png"))});
     });
     downloader->batchDownloadAsync({{server.url("/sheet.png"), at("exitImage.png"), "unit"}}, "exitLoader");
     const bool done = stepUntil([&] { return reportedBatch("exitLoader"); });
@@ -534,7 +530,7 @@ TEST_F(DownloaderTest, ADownloadLandsThroughTheAtomicWrite) {
     EXPECT_EQ(seen[0].tmp.rfind(at("exitImage.png") + ".tmp-", 0), 0u) << seen[0].tmp;
     EXPECT_EQ(seen[0].tmpText, body);
     EXPECT_EQ(seen[0].targetText, "yesterday's sheet");
-    EXPECT_EQ(readFile(at("exitImage.png")), body);
+    EXPECT_EQ(test::readFile(at("exitImage.png")), body);
     EXPECT_EQ(filesIn(tmp.path()), std::set<std::string>{"exitImage.png"});
 }
 
@@ -552,7 +548,7 @@ TEST_F(DownloaderTest, ADownloadClearsAwayTheTempOfOneCutOffByAKill) {
     server.route("/sheet.png", 200, body, "image/png");
     downloader->batchDownloadAsync({{server.url("/sheet.png"), at("exitImage.png"), "unit"}}, "exitLoader");
     ASSERT_TRUE(stepUntil([&] { return reportedBatch("exitLoader"); }));
-    EXPECT_EQ(readFile(at("exitImage.png")), body);
+    EXPECT_EQ(test::readFile(at("exitImage.png")), body);
     EXPECT_EQ(filesIn(tmp.path()), (std::set<std::string>{"exitImage.png", running}));
 }
 
@@ -620,13 +616,13 @@ TEST_F(DownloaderTest, AFailedUnitReportsAnErrorAndLeavesNoFileNorTemp) {
         if (c.oldFile) expected.insert("img.png");
         EXPECT_EQ(filesIn(tmp.path()), expected);
         if (c.oldFile) {
-            EXPECT_EQ(readFile(at("img.png")), "the old image");
+            EXPECT_EQ(test::readFile(at("img.png")), "the old image");
         }
         if (!c.touchesServer) {
             EXPECT_EQ(server.connectionCount(), connectionsBefore);
         }
     }
-    EXPECT_EQ(readFile(at("local.png")), "a file already on this machine");
+    EXPECT_EQ(test::readFile(at("local.png")), "a file already on this machine");
     EXPECT_EQ(downloader->pendingUnits(), 0u);
 }
 
@@ -642,7 +638,7 @@ TEST_F(DownloaderTest, ABatchWithAFailedUnitGetsNoBatchReport) {
     for (const Report& r : reports) seen.insert(r.kind + " " + r.id);
     EXPECT_EQ(seen, (std::set<std::string>{"success good", "error bad"}));
     EXPECT_FALSE(reportedBatch("thumbLoader"));
-    EXPECT_EQ(readFile(at("newImage.png")), "new apps");
+    EXPECT_EQ(test::readFile(at("newImage.png")), "new apps");
     EXPECT_EQ(filesIn(tmp.path()), std::set<std::string>{"newImage.png"});
 }
 
@@ -683,7 +679,7 @@ TEST_F(DownloaderTest, AUnitReportMayDestroyTheDownloaderAndTheBatchReportIsDrop
     stepFor(10);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].id, "ad");
-    EXPECT_EQ(readFile(at("adImage.png")), "featured");
+    EXPECT_EQ(test::readFile(at("adImage.png")), "featured");
 }
 
 TEST_F(DownloaderTest, DestroyingTheDownloaderMidTransferReportsNothingAndCleansUp) {
@@ -722,7 +718,7 @@ TEST_F(DownloaderTest, DirectorResetAbandonsDownloadsAndTheDownloaderCarriesOn) 
     ASSERT_TRUE(stepUntil([&] { return reportedBatch("after"); }));
     EXPECT_EQ(reports.size(), 2u);
     EXPECT_FALSE(reportedBatch("before"));
-    EXPECT_EQ(readFile(at("adImage.png")), "after the reset");
+    EXPECT_EQ(test::readFile(at("adImage.png")), "after the reset");
     EXPECT_EQ(filesIn(tmp.path()), std::set<std::string>{"adImage.png"});
 }
 

@@ -19,6 +19,7 @@
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Log.h"
 #include "engine/store/Settings.h"
+#include "support/Files.h"
 #include "support/Harness.h"
 
 namespace tl {
@@ -28,11 +29,6 @@ namespace fs = std::filesystem;
 
 void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class SettingsTest : public ::testing::Test {
@@ -102,7 +98,7 @@ TEST_F(SettingsTest, TheFileIsSortedIndentedJsonWithNativeTypes) {
     s.setInt("d", 5);
     s.remove("d");
     s.flush();
-    EXPECT_EQ(readFile(file), "{\n  \"a\": 1,\n  \"b\": true,\n  \"c\": \"x\"\n}\n");
+    EXPECT_EQ(test::readFile(file), "{\n  \"a\": 1,\n  \"b\": true,\n  \"c\": \"x\"\n}\n");
 }
 
 TEST_F(SettingsTest, MissingAndMistypedKeysReadAsAbsent) {
@@ -174,7 +170,7 @@ TEST_F(SettingsTest, FlushIfDirtyWritesOnlyAfterAChange) {
     s.flushIfDirty();
     s.setInt("stars", 3);
     s.flushIfDirty();
-    EXPECT_EQ(readFile(file), "marker");
+    EXPECT_EQ(test::readFile(file), "marker");
 
     s.setInt("stars", 4);
     s.flushIfDirty();
@@ -283,7 +279,7 @@ TEST_F(SettingsTest, AFileThatIsNotOursIsSetAsideAndTheGameStartsFromDefaults) {
     s.setString("exitImagePath", "/data/exitImage.png");
     s.setBool("isOnMain", true);
     s.flush();
-    const std::string valid = readFile(file);
+    const std::string valid = test::readFile(file);
 
     const std::pair<const char*, std::string> cases[] = {
         {"garbage", "\x01\x02 not json at all"},
@@ -310,7 +306,7 @@ TEST_F(SettingsTest, AFileThatIsNotOursIsSetAsideAndTheGameStartsFromDefaults) {
         EXPECT_NE(lines[0].find("set aside as " + aside + "; starting from defaults"), std::string::npos)
             << lines[0];
         EXPECT_FALSE(fs::exists(file));
-        EXPECT_EQ(readFile(aside), text) << "the newest bad file goes first";
+        EXPECT_EQ(test::readFile(aside), text) << "the newest bad file goes first";
 
         // The game carries on and its next write is a good file again.
         s.setInt("stars", 1);
@@ -401,9 +397,9 @@ TEST_F(SettingsTest, TheLastThreeFilesSetAsideAreKeptNewestFirst) {
         writeFile(file, text);
         restart();
     }
-    EXPECT_EQ(readFile(corrupt), "fourth");
-    EXPECT_EQ(readFile(corrupt + ".1"), "third");
-    EXPECT_EQ(readFile(corrupt + ".2"), "second");
+    EXPECT_EQ(test::readFile(corrupt), "fourth");
+    EXPECT_EQ(test::readFile(corrupt + ".1"), "third");
+    EXPECT_EQ(test::readFile(corrupt + ".2"), "second");
     EXPECT_FALSE(fs::exists(corrupt + ".3"));
     EXPECT_FALSE(fs::exists(file));
     std::vector<std::string> names;
@@ -427,7 +423,7 @@ TEST_F(SettingsTest, AStoreThatFitsOnlyCompactIsWrittenCompact) {
     s.flushIfDirty();
     EXPECT_FALSE(s.dirty());
     EXPECT_TRUE(lines.empty()) << lines.front();
-    EXPECT_LE(readFile(file).size(), kMaxSettingsFileBytes);
+    EXPECT_LE(test::readFile(file).size(), kMaxSettingsFileBytes);
     restart();
     EXPECT_EQ(s.getInt("stars"), 8);
     EXPECT_EQ(s.getInt("k129999"), 29999);
@@ -439,14 +435,14 @@ TEST_F(SettingsTest, AStoreTooLargeToReadBackKeepsThePreviousFile) {
     s.open(dir);
     s.setInt("stars", 7);
     s.flush();
-    const std::string good = readFile(file);
+    const std::string good = test::readFile(file);
     s.setString("feed", std::string(kMaxSettingsFileBytes, 'x'));
     lines.clear();
     s.flushIfDirty();
     EXPECT_FALSE(s.dirty()) << "no retry every frame";
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("settings: not writing " + file + ": ", 0), 0u) << lines[0];
-    EXPECT_EQ(readFile(file), good);
+    EXPECT_EQ(test::readFile(file), good);
 
     // A change that brings it back under the cap is written.
     s.setString("feed", "short");

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -24,6 +23,7 @@
 #include "platform/sdl/Script.h"
 #include "platform/desktop/ScriptRunner.h"
 #include "platform/desktop/Trace.h"
+#include "support/Files.h"
 #include "support/Harness.h"
 #include "support/ScreenChecks.h"
 
@@ -128,11 +128,8 @@ bool endedAs(Ending ending, ActivityScene* screen, int level) {
 // it is asked to show), frame by frame, and watches the screens of the level.
 LevelWalk walkLevel(const LevelPlay& play) {
     const std::string path = std::string(TESSALOO_SCRIPTS_DIR) + "/" + play.script;
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
     std::vector<sdlapp::ScriptError> errors;
-    std::vector<sdlapp::ScriptLine> lines = sdlapp::parseScript(text.str(), errors, sdlapp::scriptsBeside(path));
+    std::vector<sdlapp::ScriptLine> lines = sdlapp::parseScript(test::readFile(path), errors, sdlapp::scriptsBeside(path));
     EXPECT_TRUE(errors.empty()) << path << " line " << (errors.empty() ? 0 : errors[0].lineNumber);
     EXPECT_FALSE(lines.empty()) << path;
 
@@ -160,7 +157,7 @@ LevelWalk walkLevel(const LevelPlay& play) {
             if (layer && !screens::following(screen->id) && endedAs(play.ending, layer, play.level)) walk.ended = true;
         }
     }
-    std::ifstream traced(tracePath);
+    std::istringstream traced(test::readFile(tracePath));
     for (std::string line; std::getline(traced, line);)
         if (line.find("\"unmatched\"") != std::string::npos) walk.trace += line + "\n";
     return walk;
