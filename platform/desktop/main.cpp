@@ -578,6 +578,43 @@ bool readScript(const std::string& path, std::vector<sdlapp::ScriptLine>& script
 
 }  // namespace
 
+// The screen --start names; a name the game does not have is refused with the names it knows.
+const screens::Screen* startScreen(const std::string& name) {
+    if (const screens::Screen* start = sdlapp::startScreen(name)) return start;
+    std::fprintf(stderr, "tessaloo: --start knows these screens:");
+    for (auto& s : screens::all())
+        if (s.create) std::fprintf(stderr, " %s", s.className);
+    std::fprintf(stderr, "\n");
+    return nullptr;
+}
+
+// Log lines go to standard error; what QA's runs check also reaches the trace: a missing asset or
+// node, and what the parental gate asked and how it ended, with the link it stood before.
+void traceWhatQaReads(desktop::Trace& trace) {
+    tl::setLogSink([&trace](std::string_view tag, std::string_view line) {
+        if (tag.empty()) {
+            std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+        } else {
+            std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(tag.size()), tag.data(),
+                         static_cast<int>(line.size()), line.data());
+        }
+        if (auto at = line.find("missing asset: "); at != std::string_view::npos)
+            trace.event("missing-asset", {{"file", std::string(line.substr(at + 15))}});
+        if (auto at = line.find("missing node: "); at != std::string_view::npos)
+            trace.event("missing-node", {{"node", std::string(line.substr(at + 14))}});
+    });
+
+    ParentalGate::setObserver([&trace](const std::string& what, const std::string& url, const std::string& detail) {
+        if (what == "shown") {
+            trace.event("gate", {{"what", what}, {"url", url}, {"question", detail}});
+        } else if (what == "refused") {
+            trace.event("gate", {{"what", what}, {"url", url}, {"how", detail}});
+        } else {
+            trace.event("gate", {{"what", what}, {"url", url}});
+        }
+    });
+}
+
 int main(int argc, char** argv) {
     Options opt;
     if (!parse(argc, argv, opt)) return 2;
@@ -585,13 +622,7 @@ int main(int argc, char** argv) {
     std::vector<sdlapp::ScriptLine> script;
     if (!opt.script.empty() && !readScript(opt.script, script)) return 2;
     const screens::Screen* start = nullptr;
-    if (!opt.start.empty() && !(start = sdlapp::startScreen(opt.start))) {
-        std::fprintf(stderr, "tessaloo: --start knows these screens:");
-        for (auto& s : screens::all())
-            if (s.create) std::fprintf(stderr, " %s", s.className);
-        std::fprintf(stderr, "\n");
-        return 2;
-    }
+    if (!opt.start.empty() && !(start = startScreen(opt.start))) return 2;
 
     if (opt.headless) {
         // Nothing is heard or shown in a headless run; SDL_mixer still decodes every file.
@@ -607,19 +638,7 @@ int main(int argc, char** argv) {
     }
 
     desktop::Trace trace(opt.trace);
-    // Log lines still go to standard error; missing assets also reach the trace.
-    tl::setLogSink([&trace](std::string_view tag, std::string_view line) {
-        if (tag.empty()) {
-            std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-        } else {
-            std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(tag.size()), tag.data(),
-                         static_cast<int>(line.size()), line.data());
-        }
-        if (auto at = line.find("missing asset: "); at != std::string_view::npos)
-            trace.event("missing-asset", {{"file", std::string(line.substr(at + 15))}});
-        if (auto at = line.find("missing node: "); at != std::string_view::npos)
-            trace.event("missing-node", {{"node", std::string(line.substr(at + 14))}});
-    });
+    traceWhatQaReads(trace);
 
     desktop::DesktopPlatform platform;
     platform.trace = &trace;
@@ -630,17 +649,6 @@ int main(int argc, char** argv) {
     platform.adHost = &ads;
     desktop::SdlMixerAudio mixer;
     desktop::TracingAudio traced(mixer, trace, opt.assets);
-    // What the gate asked and how it ended, with the link it stood before.
-    ParentalGate::setObserver([&trace](const std::string& what, const std::string& url, const std::string& detail) {
-        if (what == "shown") {
-            trace.event("gate", {{"what", what}, {"url", url}, {"question", detail}});
-        } else if (what == "refused") {
-            trace.event("gate", {{"what", what}, {"url", url}, {"how", detail}});
-        } else {
-            trace.event("gate", {{"what", what}, {"url", url}});
-        }
-    });
-
     sdlapp::AppDescription app;
     app.seed = opt.seeded ? opt.seed : clockSeed();
     app.assets = opt.assets;
