@@ -6,7 +6,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config openjdk-17-jdk-headless
-  libjansson-dev libtinyxml2-dev libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libsdl2-ttf-dev libspng-dev libcurl4-openssl-dev
+  libjansson-dev libtinyxml2-dev libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libsdl2-ttf-dev libspng-dev liblz4-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   python3 python3-pil fonts-dejavu-core lame espeak-ng
   xvfb xauth libgl1-mesa-dri

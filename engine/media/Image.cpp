@@ -1,11 +1,17 @@
-// PNG decode and encode through libspng.
+// PNG decode and encode through libspng; on the desktop, the packed art through liblz4.
 #include "engine/media/Image.h"
 
 #include <spng.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+
+#if TESSALOO_LZ4_ART
+#include <lz4.h>
+#include <lz4hc.h>
+#endif
 
 namespace tl {
 namespace {
@@ -97,5 +103,75 @@ std::optional<std::vector<uint8_t>> encodePng(const uint8_t* rgba, int width, in
     std::free(buffer);
     return png;
 }
+
+#if TESSALOO_LZ4_ART
+namespace {
+
+constexpr uint8_t kPackedMagic[4] = {'T', 'L', 'Z', '1'};
+
+uint32_t getLE32(const uint8_t* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+void putLE32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+}  // namespace
+
+uint64_t fingerprint(std::span<const uint8_t> bytes) {
+    uint64_t h = 14695981039346656037ull;
+    for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+std::optional<uint64_t> packedFingerprint(std::span<const uint8_t> header) {
+    if (header.size() < kPackedHeaderBytes || std::memcmp(header.data(), kPackedMagic, 4) != 0) return std::nullopt;
+    return uint64_t{getLE32(header.data() + 12)} | uint64_t{getLE32(header.data() + 16)} << 32;
+}
+
+std::optional<Image> decodePacked(std::span<const uint8_t> bytes) {
+    if (!packedFingerprint(bytes)) return std::nullopt;
+    const uint32_t width = getLE32(bytes.data() + 4);
+    const uint32_t height = getLE32(bytes.data() + 8);
+    const uint32_t length = getLE32(bytes.data() + 20);
+    if (!withinCaps(width, height) || length > uint32_t{LZ4_COMPRESSBOUND(kMaxImageBytes)}) return std::nullopt;
+    // Exactly the block and nothing after it: a file cut short or run on is broken, not half a picture.
+    if (length != bytes.size() - kPackedHeaderBytes) return std::nullopt;
+
+    Image image;
+    image.width = static_cast<int>(width);
+    image.height = static_cast<int>(height);
+    image.pixels.resize(size_t{width} * height * 4);
+    // The safe decoder never reads or writes outside the two buffers, whatever the block says.
+    const int wrote = LZ4_decompress_safe(reinterpret_cast<const char*>(bytes.data() + kPackedHeaderBytes),
+                                          reinterpret_cast<char*>(image.pixels.data()), static_cast<int>(length),
+                                          static_cast<int>(image.pixels.size()));
+    if (wrote < 0 || static_cast<size_t>(wrote) != image.pixels.size()) return std::nullopt;
+    return image;
+}
+
+std::optional<std::vector<uint8_t>> encodePacked(const Image& image, uint64_t sourceFingerprint) {
+    if (image.width <= 0 || image.height <= 0 ||
+        !withinCaps(static_cast<uint64_t>(image.width), static_cast<uint64_t>(image.height)) ||
+        image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4) {
+        return std::nullopt;
+    }
+    const int raw = static_cast<int>(image.pixels.size());
+    std::vector<uint8_t> out(kPackedHeaderBytes + static_cast<size_t>(LZ4_compressBound(raw)));
+    // The strongest level: packing is done once at build time, and it decodes fastest too.
+    const int length = LZ4_compress_HC(reinterpret_cast<const char*>(image.pixels.data()),
+                                       reinterpret_cast<char*>(out.data() + kPackedHeaderBytes), raw,
+                                       static_cast<int>(out.size() - kPackedHeaderBytes), LZ4HC_CLEVEL_MAX);
+    if (length <= 0) return std::nullopt;
+    std::memcpy(out.data(), kPackedMagic, 4);
+    putLE32(out.data() + 4, static_cast<uint32_t>(image.width));
+    putLE32(out.data() + 8, static_cast<uint32_t>(image.height));
+    putLE32(out.data() + 12, static_cast<uint32_t>(sourceFingerprint));
+    putLE32(out.data() + 16, static_cast<uint32_t>(sourceFingerprint >> 32));
+    putLE32(out.data() + 20, static_cast<uint32_t>(length));
+    out.resize(kPackedHeaderBytes + static_cast<size_t>(length));
+    return out;
+}
+#endif
 
 }  // namespace tl

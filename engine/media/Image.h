@@ -67,4 +67,24 @@ std::optional<ImageSize> pngSize(std::span<const uint8_t> bytes);
 // be read back) or rgba is null.
 std::optional<std::vector<uint8_t>> encodePng(const uint8_t* rgba, int width, int height);
 
+#if TESSALOO_LZ4_ART
+// The game's own art packed for the desktop: beside each asset "name.png" the build writes
+// "name.tlz", the same RGBA8 pixels LZ4-compressed, which decode some thirty times faster than the
+// PNG (bench_image_formats). The PNG stays the source; downloaded pictures are never packed.
+// Layout (little-endian): "TLZ1", width, height (u32 each), the fingerprint of the PNG it was made
+// from (u64, so an unchanged PNG is not packed again), the LZ4 block's length (u32), the LZ4 block.
+inline constexpr const char* kPackedExtension = ".tlz";
+inline constexpr size_t kPackedHeaderBytes = 24;
+
+// Nothing for data that is not a whole packed picture (any byte short or over, a block that does not
+// give exactly width * height * 4 bytes) or whose sides are over the same caps as a PNG's.
+std::optional<Image> decodePacked(std::span<const uint8_t> bytes);
+// Nothing when the image's size is out of range or its pixels are not width * height * 4 bytes.
+std::optional<std::vector<uint8_t>> encodePacked(const Image& image, uint64_t sourceFingerprint);
+// The source fingerprint from a packed picture's header alone; nothing when it is not one.
+std::optional<uint64_t> packedFingerprint(std::span<const uint8_t> header);
+// What a packed picture records of its PNG (FNV-1a, 64 bits, over every byte).
+uint64_t fingerprint(std::span<const uint8_t> bytes);
+#endif
+
 }  // namespace tl

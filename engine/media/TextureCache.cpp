@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -15,6 +16,37 @@
 #include "engine/platform/Log.h"
 
 namespace tl {
+namespace {
+
+// The file a picture is read from: on the desktop the packed twin beside an asset PNG ("x.tlz" for
+// "x.png"), when it is there and not older than the PNG (a PNG written since is read itself); else
+// the PNG. Pictures in the writable folder (downloaded promotion images) are always their PNG.
+std::string sourceFile(const std::string& path) {
+#if TESSALOO_LZ4_ART
+    constexpr std::string_view png = ".png";
+    if (path.size() <= png.size() || path.compare(path.size() - png.size(), png.size(), png) != 0) return path;
+    const std::string writable = FileUtils::instance().writablePath();
+    if (!writable.empty() && path.compare(0, writable.size(), writable) == 0) return path;
+    std::string packed = path.substr(0, path.size() - png.size()) + kPackedExtension;
+    std::error_code packedError, pngError;
+    const auto packedTime = std::filesystem::last_write_time(packed, packedError);
+    if (packedError) return path;
+    const auto pngTime = std::filesystem::last_write_time(path, pngError);
+    if (pngError || packedTime < pngTime) return path;
+    return packed;
+#else
+    return path;
+#endif
+}
+
+std::optional<Image> decodeFile(const std::string& source, std::span<const uint8_t> bytes) {
+#if TESSALOO_LZ4_ART
+    if (source.ends_with(kPackedExtension)) return decodePacked(bytes);
+#endif
+    return decodePng(bytes);
+}
+
+}  // namespace
 
 TextureCache& TextureCache::instance() {
     static TextureCache cache;
@@ -30,25 +62,26 @@ Texture* TextureCache::addImage(const std::string& name) {
     if (path.empty()) return missing();
     if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
 
+    const std::string source = sourceFile(path);
     // A damaged file as it was when it failed fails again: no read, no decode, no second line.
     std::error_code sizeError, timeError;
-    const Damaged now{std::filesystem::file_size(path, sizeError), std::filesystem::last_write_time(path, timeError)};
+    const Damaged now{std::filesystem::file_size(source, sizeError), std::filesystem::last_write_time(source, timeError)};
     const bool known = !sizeError && !timeError;
-    if (auto it = damaged_.find(path);
+    if (auto it = damaged_.find(source);
         known && it != damaged_.end() && it->second.size == now.size && it->second.written == now.written)
         return nullptr;
 
-    std::optional<std::vector<uint8_t>> bytes = FileUtils::instance().readBytes(path);
+    std::optional<std::vector<uint8_t>> bytes = FileUtils::instance().readBytes(source);
     if (!bytes) return missing();
-    std::optional<Image> image = decodePng(std::span<const uint8_t>(*bytes));
+    std::optional<Image> image = decodeFile(source, std::span<const uint8_t>(*bytes));
     Texture* texture = image ? adopt(std::move(*image), name, path) : nullptr;
     if (texture) {
-        damaged_.erase(path);
+        damaged_.erase(source);
         missing_.erase(name);
         return texture;
     }
     logTagged("media", "bad image: %s", name.c_str());
-    if (known) damaged_[path] = now;
+    if (known) damaged_[source] = now;
     return nullptr;
 }
 
@@ -73,7 +106,7 @@ Texture* TextureCache::adopt(Image image, const std::string& name, const std::st
 
 void TextureCache::preload(const std::vector<std::string>& names) {
     struct Job {
-        std::string name, path;
+        std::string name, path, source;
         uintmax_t bytes = 0;
         std::optional<Image> image;
     };
@@ -82,9 +115,10 @@ void TextureCache::preload(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         std::string path = FileUtils::instance().fullPathForFilename(name);
         if (path.empty() || textures_.count(path) || !seen.insert(path).second) continue;
+        std::string source = sourceFile(path);
         std::error_code ec;
-        const uintmax_t bytes = std::filesystem::file_size(path, ec);
-        jobs.push_back({name, std::move(path), ec ? 0 : bytes, std::nullopt});
+        const uintmax_t bytes = std::filesystem::file_size(source, ec);
+        jobs.push_back({name, std::move(path), std::move(source), ec ? 0 : bytes, std::nullopt});
     }
     if (jobs.size() < 2) return;  // one picture decodes as fast where it is asked for
     // Biggest first: a backdrop taken up last would keep every other worker waiting at the end.
@@ -94,8 +128,8 @@ void TextureCache::preload(const std::vector<std::string>& names) {
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i = next++; i < jobs.size(); i = next++) {
-            std::optional<std::vector<uint8_t>> bytes = FileUtils::instance().readBytes(jobs[i].path);
-            if (bytes) jobs[i].image = decodePng(std::span<const uint8_t>(*bytes));
+            std::optional<std::vector<uint8_t>> bytes = FileUtils::instance().readBytes(jobs[i].source);
+            if (bytes) jobs[i].image = decodeFile(jobs[i].source, std::span<const uint8_t>(*bytes));
         }
     };
     size_t helpers = std::min<size_t>({jobs.size(), std::max(1u, std::thread::hardware_concurrency()), decodeHelpers_ + 1}) - 1;

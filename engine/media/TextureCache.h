@@ -24,6 +24,8 @@ public:
     // by the cache. Null, with one line logged (tag "media"), for a file that is not there ("missing
     // asset: NAME") or does not decode ("bad image: NAME"). An animation asks for its frames again and
     // again: each failure is said once, and a damaged file is not read again until it changes.
+    // On the desktop an asset PNG is read from its packed twin beside it ("name.tlz") when that is
+    // there and not older; the texture keeps the PNG's name and path either way.
     Texture* addImage(const std::string& name);
     // Forgets the failures already said, as if the game started again (a test's files are new ones).
     void forgetFailures();
