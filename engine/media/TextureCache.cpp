@@ -39,7 +39,7 @@ std::string sourceFile(const std::string& path) {
 #endif
 }
 
-std::optional<Image> decodeFile(const std::string& source, std::span<const uint8_t> bytes) {
+std::optional<Image> decodeFile([[maybe_unused]] const std::string& source, std::span<const uint8_t> bytes) {
 #if TESSALOO_LZ4_ART
     if (source.ends_with(kPackedExtension)) return decodePacked(bytes);
 #endif
