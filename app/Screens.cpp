@@ -1,5 +1,6 @@
 // The one screen table: every screen once, in the order the game meets them, with how it is made
-// and the level it belongs to. A screen joins the game by filling in its factory here.
+// and the level it belongs to. A screen joins the game with its id (common/Screens.h) and its row here,
+// at its place in the order (see "Adding a screen" in the README).
 #include "common/Screens.h"
 
 #include <array>
@@ -29,7 +30,8 @@ namespace {
 
 using enum ScreenId;
 
-// Screens still to come have no factory: what leads to them answers with its sound alone.
+// A row may leave its factory out (a screen still being written): what leads to it answers with its
+// sound alone.
 constexpr std::array kScreens{
     Screen{Policy, "Policy", &::Policy::createScene, 0},
     Screen{Splash, "Splash", &::Splash::createScene, 0},

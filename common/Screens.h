@@ -45,7 +45,7 @@ inline constexpr int kLevels = 10;
 struct Screen {
     ScreenId id;
     const char* className;  // as the trace, `--start` and the logs name it
-    Factory create;         // null while the screen is not in the game yet
+    Factory create;         // null: a screen still being written, which nothing can show
     int level;              // 1-10; 0 for the screens outside the levels
 };
 
@@ -59,7 +59,7 @@ const Screen* firstOfLevel(int level);
 // The screen after this one inside its level; null for a level's last screen and outside the levels.
 const Screen* following(ScreenId id);
 
-// A new scene of the screen, or null when it is not in the game yet (or failed to build). Callers
+// A new scene of the screen, or null when it has no factory (or failed to build). Callers
 // carry on without it.
 tl::Scene* create(ScreenId id);
 tl::Scene* create(const Screen* screen);

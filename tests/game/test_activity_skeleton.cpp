@@ -342,7 +342,8 @@ TEST(ActivitySkeletonTableTest, EveryActivityScreenHasItsRow) {
     for (const screens::Screen& s : screens::all())
         if (s.level > 0) activities.insert(s.className);
     for (const Row& row : kRows) rows.insert(row.name);
-    EXPECT_EQ(rows, activities);
+    EXPECT_EQ(rows, activities) << "every activity of the screen table has its row in kRows above, with the "
+                                   "menu positions and flags its design gives";
 }
 
 // The skeleton's end of an activity, as a screen calls it when its activity is done.
