@@ -744,11 +744,13 @@ TEST_F(EventsTest, ContactBeginAndPreSolveAreTheAndOfEveryAnswer) {
     struct Moment {
         const char* name;
         std::function<bool(PhysicsContact&)> EventListenerPhysicsContact::*handler;
-        bool (EventDispatcher::*dispatch)(PhysicsContact&);
+        bool (*dispatch)(EventDispatcher&, PhysicsContact&);
     };
     const Moment moments[] = {
-        {"begin", &EventListenerPhysicsContact::onContactBegin, &EventDispatcher::dispatchContactBegin},
-        {"pre-solve", &EventListenerPhysicsContact::onContactPreSolve, &EventDispatcher::dispatchContactPreSolve},
+        {"begin", &EventListenerPhysicsContact::onContactBegin,
+         [](EventDispatcher& d, PhysicsContact& c) { return d.dispatchContactBegin(c); }},
+        {"pre-solve", &EventListenerPhysicsContact::onContactPreSolve,
+         [](EventDispatcher& d, PhysicsContact& c) { return d.dispatchContactPreSolve(c); }},
     };
     struct Case {
         std::vector<int> answers;  // 1 yes, 0 no, -1 no handler
@@ -776,7 +778,7 @@ TEST_F(EventsTest, ContactBeginAndPreSolveAreTheAndOfEveryAnswer) {
                 fix(l, 1);
             }
             PhysicsContact contact;
-            EXPECT_EQ((dispatcher.*m.dispatch)(contact), c.collide);
+            EXPECT_EQ(m.dispatch(dispatcher, contact), c.collide);
             EXPECT_EQ(asked, handlers);  // a "no" does not keep the others from being asked
             EXPECT_EQ(wrongMoment, 0);
         }
