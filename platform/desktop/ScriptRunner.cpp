@@ -1,5 +1,6 @@
 #include "platform/desktop/ScriptRunner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -83,6 +84,15 @@ void ScriptRunner::traceInput(const char* kind, std::initializer_list<Trace::Fie
 }
 
 void ScriptRunner::run(const ScriptLine& line) {
+    const auto began = std::chrono::steady_clock::now();
+    struct ToolTime {
+        bool counted;
+        std::chrono::steady_clock::time_point began;
+        double& total;
+        ~ToolTime() {
+            if (counted) total += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        }
+    } toolTime{line.kind == ScriptLine::Kind::Shot || line.kind == ScriptLine::Kind::Dump, began, toolSeconds_};
     tl::Vec2 p = finger_;
     switch (line.kind) {
         case ScriptLine::Kind::Tap:

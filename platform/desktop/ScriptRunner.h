@@ -26,6 +26,9 @@ public:
     // steps). Returns false once a "quit" ran.
     bool runDue(long framesRun);
     bool finished() const { return next_ >= lines_.size(); }
+    // The time spent writing shots and dumps so far: the tool's, not the game's, so frame
+    // statistics leave it out.
+    double toolSeconds() const { return toolSeconds_; }
     // Taps, drags and keys go to the filter first; null (the default) sends them straight to the game.
     void setInputFilter(InputFilter* filter) { delivery_ = sdlapp::Delivery(filter); }
     // The script's touches and keys handed to `sink` as a player's input instead (untraced: whoever
@@ -45,6 +48,7 @@ private:
     void traceInput(const char* kind, std::initializer_list<Trace::Field> fields);
 
     std::vector<ScriptLine> lines_;
+    double toolSeconds_ = 0;
     size_t next_ = 0;
     long base_ = 0;        // the frame the last "wait" ended at: the lines after it count from there
     long waitSince_ = -1;  // when the "wait" being held began; -1: none held

@@ -316,6 +316,7 @@ public:
         : opt_(o), platform_(platform), trace_(trace), ads_(ads) {}
 
     int runHeadless(desktop::ScriptRunner* runner) {
+        runner_ = runner;
         auto backend = desktop::SdlRenderBackend::createSoftware(640, 960);
         std::unique_ptr<desktop::AdOverlayBackend> overlay;
         if (backend) {
@@ -357,6 +358,7 @@ public:
     // With a recorder the window steps as a headless run does (1/60 s of game time a frame, a photo
     // written before the next frame), so the recording replays headless to the same frames.
     int runWindowed(desktop::ScriptRunner* runner, sdlapp::ScriptRecorder* recorder) {
+        runner_ = runner;
         SDL_Point size = defaultWindowSize();
         SDL_Window* window = SDL_CreateWindow("Tessaloo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
                                               size.y, SDL_WINDOW_RESIZABLE);
@@ -464,13 +466,17 @@ private:
     // A frame as the player feels it: the whole turn of the loop from its start (the script's and the
     // player's input, whose handlers may build the next screen, then the update and the draw) up to
     // the wait for the next frame, which is not the game's time.
+    // A script's shots and dumps are the tool's work, left out.
     void beginFrame() {
-        if (!opt_.frameStats.empty()) frameBegan_ = std::chrono::steady_clock::now();
+        if (opt_.frameStats.empty()) return;
+        frameBegan_ = std::chrono::steady_clock::now();
+        toolAtBegin_ = runner_ ? runner_->toolSeconds() : 0;
     }
     void endFrame() {
         if (opt_.frameStats.empty()) return;
-        using Millis = std::chrono::duration<float, std::milli>;
-        stats_.frame(Millis(std::chrono::steady_clock::now() - frameBegan_).count());
+        const double tool = runner_ ? runner_->toolSeconds() - toolAtBegin_ : 0;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameBegan_).count();
+        stats_.frame(static_cast<float>(std::max(0.0, seconds - tool) * 1000));
     }
 
     void step(float dt) {
@@ -550,6 +556,8 @@ private:
     tl::WeakRef<tl::Scene> lastScene_;
     desktop::FrameStats stats_;
     std::chrono::steady_clock::time_point frameBegan_;
+    double toolAtBegin_ = 0;
+    const desktop::ScriptRunner* runner_ = nullptr;
     std::string renderer_;
     bool recordFailed_ = false;
 };
