@@ -6,9 +6,9 @@ its sides). Made at test time, so no binary sits in the tree.
 
     packed_decode_seeds.py FOLDER
 """
-import os
 import struct
-import sys
+
+from seed_files import write_seeds
 
 
 def length_bytes(n):
@@ -63,15 +63,5 @@ def seeds():
     return out
 
 
-def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    folder = sys.argv[1]
-    os.makedirs(folder, exist_ok=True)
-    for name, data in seeds().items():
-        with open(os.path.join(folder, name + ".tlz"), "wb") as f:
-            f.write(data)
-
-
 if __name__ == "__main__":
-    main()
+    write_seeds(seeds(), ".tlz", __doc__)

@@ -5,10 +5,10 @@ HTML page, sides and sizes over the caps). Made at test time, so no binary sits 
 
     png_decode_seeds.py FOLDER
 """
-import os
 import struct
-import sys
 import zlib
+
+from seed_files import write_seeds
 
 
 def chunk(kind, data):
@@ -64,15 +64,5 @@ def seeds():
     return out
 
 
-def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    folder = sys.argv[1]
-    os.makedirs(folder, exist_ok=True)
-    for name, data in seeds().items():
-        with open(os.path.join(folder, name + ".png"), "wb") as f:
-            f.write(data)
-
-
 if __name__ == "__main__":
-    main()
+    write_seeds(seeds(), ".png", __doc__)
